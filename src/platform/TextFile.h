@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// Line-oriented 8-bit text files. Every character is one byte (Latin-1); lines are written
+// with CR LF, and both CR LF and LF end a line when reading.
+namespace platform {
+
+// All lines of the file, or nothing when it cannot be opened. A last line without an end
+// is kept; a final line end does not add an empty line.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+
+// Splits a buffer into lines the same way ReadLines does.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Writes the lines, each followed by CR LF, to a temporary file beside the target and
+// renames it over the target, so a failure never leaves a truncated file. False on failure.
+bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+bool FileExists(const std::string& path);
+
+// Reads lines one at a time, yielding empty lines past the end of the file, the way the
+// classic line reader of the profiles and settings files behaves.
+class LineReader {
+public:
+    explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    std::string next() { return pos_ < lines_.size() ? lines_[pos_++] : std::string(); }
+    bool atEnd() const { return pos_ >= lines_.size(); }
+    std::size_t position() const { return pos_; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace platform
