@@ -241,8 +241,6 @@ void GameLinkHost::bindSeats(const std::array<std::string, 3>& names,
 bool GameLinkHost::handleLine(TClientConnection& from, const GameLine& line) {
     if (from.Dropped || (!from.Seated && line.Code != MsgJoin)) return false;
     JeuNet* g = window_.CurrentNetGame();
-    const JeuMessages& t = GameTexts();
-
     switch (line.Code) {
     case MsgJoin:
         if (!seat(from, line.Text)) return false;
@@ -274,7 +272,7 @@ bool GameLinkHost::handleLine(TClientConnection& from, const GameLine& line) {
         const int seat = g->SeatToMove;
         if (g->PlaysHere(seat) || !mayMoveFor(from, seat)) return false;
         g->Passed[seat] = true;
-        std::string logLine = g->Seats[seat].Name + " " + t.Sulks + " ";
+        std::string logLine = g->PassText(g->Seats[seat]);
         window_.Ecriremessage(logLine);
         g->TilePlayed = false;
         g->SeatPassed = true;
@@ -319,6 +317,7 @@ void GameLinkHost::startGame() {
     setup.ComputerSeat = computerSeat;
     setup.OwnSeat = 1;
     setup.OwnSeatPlaysItself = OwnSeatPlaysItself;
+    setup.FrenchMoveLog = FrenchMoveLog;
     JeuNet* g = &InstallNetGame(window_, setup, StatisticsFile, this, &GameLinkHost::broadcast);
     g->Deal();
 

@@ -66,6 +66,8 @@ public:
     std::string Banner;
     // The host's own seat is played by its computer player (the dedicated server).
     bool OwnSeatPlaysItself = false;
+    // The games' logs word moves and passes in fixed French (the dedicated server).
+    bool FrenchMoveLog = false;
 
     // A connection that has sent no whole join line within this time is closed, so that a
     // stray or stalled connection never keeps the real guest waiting.

@@ -41,16 +41,23 @@ JeuNet::JeuNet(std::unique_ptr<JeuView> view, const NetGameSetup& setup)
     ComputerSeat = localComputerSeat(setup);
     SeatAddresses = setup.Addresses;
     GameOver = false;
+    FrenchMoveLog = setup.FrenchMoveLog;
 }
 
 int JeuNet::ToLocal(int hostSeat) const { return HostToLocal(hostSeat, NetSeat); }
 int JeuNet::ToHost(int localSeat) const { return LocalToHost(localSeat, NetSeat); }
+
+std::string JeuNet::PassText(const Joueur& seat) const {
+    return FrenchMoveLog ? seat.Name + " boude" : seat.Name + " " + GameTexts().Sulks + " ";
+}
 
 bool JeuNet::PlaysHere(int localSeat) const {
     return localSeat == 1 || (IsHost && localSeat == ComputerSeat);
 }
 
 std::string JeuNet::moveText(const Joueur& seat, const Domino& tile) const {
+    if (FrenchMoveLog)
+        return seat.Name + " joue le " + std::to_string(tile.Value1) + " de " + std::to_string(tile.Value2);
     const JeuMessages& t = GameTexts();
     return seat.Name + " " + t.Plays + " " + std::to_string(tile.Value1) + " " + t.Of + " " +
            std::to_string(tile.Value2);
@@ -78,6 +85,7 @@ void JeuNet::PlayTurnNet() {
             Passed[mover] = false;
         } else if (move.Passed) {
             Passed[mover] = true;
+            // The host's own pass is worded in French in either program.
             Message = seat.Name + " boude";
             TilePlayed = false;
             SeatPassed = true;
@@ -92,7 +100,7 @@ void JeuNet::PlayTurnNet() {
         return;
     }
     if (move.Passed) {
-        Message = seat.Name + " " + GameTexts().Sulks + " ";
+        Message = PassText(seat);
         Passed[1] = true;
         send(GuestPassLine());
         ScoreHandNet(false, true);

@@ -20,6 +20,9 @@ struct NetGameSetup : GameSetup {
     // This program's own seat is played by its computer player (a host with nobody at the
     // keyboard) instead of waiting for the local user.
     bool OwnSeatPlaysItself = false;
+    // The game log words every move as "<name> joue le 6 de 4" and every pass as
+    // "<name> boude", whatever the language: the dedicated server's log.
+    bool FrenchMoveLog = false;
 };
 
 // A game played over the game link. The seat this program plays (seat 1) and, on the host,
@@ -65,6 +68,9 @@ public:
     int NetSeat = 1;
     int ComputerSeat = -1;  // this program's numbering; -1 none
     int LastResult = -1;    // the result code posted at the end of the game
+    bool FrenchMoveLog = false;  // see NetGameSetup
+    // The log line of a pass of that seat.
+    std::string PassText(const Joueur& seat) const;
 
     // Sends a line (no line end) to the peers: from the host to every guest, from a guest to
     // the host. Unset: nothing is sent.

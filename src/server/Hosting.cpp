@@ -17,6 +17,11 @@ using platform::S;
 namespace {
 } // namespace
 
+std::string TForm1::competitionSuffix() const {
+    const std::string item = S(ComboBox1->currentText());
+    return item.size() >= 4 ? item.substr(item.size() - 4) : std::string();
+}
+
 void TForm1::hideCompetition() {
     imgComp0->hide();
     imgComp1->hide();
@@ -35,7 +40,7 @@ void TForm1::ServerEntameJeu() {
 
     // 2. The competition's title and kind.
     const std::string item = S(ComboBox1->currentText());
-    const std::string suffix = item.size() >= 4 ? item.substr(item.size() - 4) : std::string();
+    const std::string suffix = competitionSuffix();
     titreJeu->setText(Q(item.size() >= 4 ? item.substr(0, item.size() - 4) : item));
     imgComp0->setVisible(suffix == " (C)");
     imgComp1->setVisible(suffix == " (T)");
@@ -172,7 +177,21 @@ void TForm1::GameCreated(net::JeuNet& game) {
     resultReported_ = false;
 }
 
+void TForm1::BitBtn1Click() {
+    if (TForm12* chat = AppForms().Form12) {
+        chat->show();
+        chat->raise();
+        chat->activateWindow();
+    }
+}
+
 void TForm1::GameStarted(net::JeuNet&, bool) {
+    // The chat button, over the pages; chat is a championship's only.
+    BitBtn1->move(10, height() - 188);
+    Button1->move(width() / 2 - 52, height() - 130);
+    BitBtn1->setEnabled(competitionSuffix() == " (C)");
+    BitBtn1->show();
+    BitBtn1->raise();
     // A fresh game (also one the guest starts after a hand every seat has won) starts with
     // a fresh turn clock.
     TimeUp->stop();
@@ -210,6 +229,7 @@ void TForm1::dropGame() {
     // The game's lines go nowhere once it is dropped.
     CurrentGame.reset();
     hideCompetition();
+    BitBtn1->hide();
 }
 
 // The game driver ------------------------------------------------------------------------------

@@ -183,8 +183,9 @@ void TForm1::fillUsers(const std::string& reply, bool keepSelection) {
                                      ? GridUsers->item(selected, 0)->text()
                                      : QString();
     auto list = lobby::ReadUserList(reply);
-    if (list.Records.size() > static_cast<size_t>(LobbyUserLimit))
-        list.Records.resize(LobbyUserLimit);
+    // Names beyond the limit, or records the reader had to drop, leave users unlisted.
+    usersCut_ = list.Records.size() > static_cast<size_t>(LobbyUserLimit) || list.Damaged();
+    if (list.Records.size() > static_cast<size_t>(LobbyUserLimit)) list.Records.resize(LobbyUserLimit);
     LobbyUsers = std::move(list.Records);
     GridUsers->clearContents();
     if (LobbyUsers.empty()) {
@@ -363,6 +364,12 @@ void TForm1::NMHTTP5Success(const std::string& body) {
         const lobby::aMessage& m = Messages[invitation];
         const int u = ReturnIndexIP(m.SenderIP, m.SenderPort);
         MemoReceived->appendPlainText(Q(Srv("Invitation from") + " " + (u >= 0 ? userName(u) : m.SenderIP)));
+        // Nobody is turned away unsaid: a sender the robot cannot seat is named in the history.
+        if (u < 0)
+            AddHistory("Invitation of " + m.SenderIP + ":" + std::to_string(m.SenderPort) + " not accepted: " +
+                       (usersCut_ ? "the sender is not among the " + std::to_string(LobbyUserLimit) +
+                                        " players the robot keeps of the list"
+                                  : "the sender is not in the list of connected players"));
         Button3Click();
     }
 

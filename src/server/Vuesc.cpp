@@ -110,6 +110,7 @@ TForm1::TForm1() : QMainWindow(nullptr) {
     WSocketServer1->setObjectName("WSocketServer1");
     WSocketServer1->Banner = "Welcome to TcpSrv";
     WSocketServer1->OwnSeatPlaysItself = true;
+    WSocketServer1->FrenchMoveLog = true;
     WSocketServer1->StatisticsFile = StatsFileName;
 
     GetInetFile = [this](const std::string& url) { PostNotice(this, url); };
@@ -117,6 +118,17 @@ TForm1::TForm1() : QMainWindow(nullptr) {
 
     buildMenus();
     buildPages();
+    BitBtn1 = new QPushButton("Send a message", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setToolTip("Send a message");
+    BitBtn1->resize(110, 25);
+    BitBtn1->hide();
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    Button1 = new QPushButton("Next round", this);
+    Button1->setObjectName("Button1");
+    Button1->setToolTip("Begin the next round");
+    Button1->resize(105, 25);
+    Button1->hide();
     StatusBar1 = statusBar();
     StatusBar1->setObjectName("StatusBar1");
     WriteErrors = new QLabel(StatusBar1);
@@ -262,6 +274,9 @@ void TForm1::buildPages() {
     GridUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridUsers->verticalHeader()->hide();
     GridUsers->verticalHeader()->setDefaultSectionSize(18);
+    // Titles and nicknames show whole; a list wider than the window scrolls sideways.
+    GridUsers->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    GridUsers->setWordWrap(false);
     c->addWidget(GridUsers);
     PageControl1->addTab(TabConnexion, "Connexion");
 
@@ -417,6 +432,10 @@ void TForm1::ApplyLanguage() {
     PageControl1->setTabText(1, Q(Srv("Messages")));
     GroupBox1->setTitle(Q(Srv("Received messages")));
     GroupBox2->setTitle(Q(Srv("Opponents")));
+    BitBtn1->setText(Q(Srv("Send a message")));
+    BitBtn1->setToolTip(Q(Srv("Send a message")));
+    Button1->setText(Q(Srv("Next round")));
+    Button1->setToolTip(Q(Srv("Begin the next round")));
     GridUsers->setHorizontalHeaderLabels({Q(Srv("Nickname")), "Country", Q(Srv("Kind")),
                                           Q(Srv("State")), Q(Srv("Connected since"))});
     // The competitions list's single item follows the language too.

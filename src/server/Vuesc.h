@@ -106,6 +106,8 @@ public:
     void ReportAbandon();
     void TimerErrorTimer();
     void WSocketServer1ClientDisconnect();
+    // The chat button: shows the chat window of the hosted game.
+    void BitBtn1Click();
 
     // The game driver.
     void Timer1Timer();
@@ -198,6 +200,9 @@ public:
     QPushButton *BitBtn6, *BitBtn5;
     QListWidget* ListBox2;
     QPlainTextEdit* Memo2;
+    // Over the pages while a game runs: the chat button (usable in a championship only) and
+    // the next-round button, which the host never shows (its guest asks for each hand).
+    QPushButton *BitBtn1, *Button1;
     QStatusBar* StatusBar1;
     QLabel* WriteErrors;  // the files that could not be written, beside the status text
     QTimer *Timer1, *Timer2, *Timer4, *TimeUp, *TimerError, *TimerRetry;
@@ -234,6 +239,9 @@ private:
     // The reply or failure of that code answers a request a later log-in or leave overtook.
     bool stale(int code) const;
     bool gameRunning() const { return CurrentGame && !CurrentGame->GameOver; }
+    // The last four characters of the chosen competition (" (C)", " (T)" or " (W)").
+    std::string competitionSuffix() const;
+    bool usersCut_ = false;  // the last user list held more names than the robot keeps
     int lobbyRound_ = 0;
     std::array<int, 9> sentRound_{};
     // The opponent slot of a human player of the game being set up at that lobby address
