@@ -326,6 +326,29 @@ TEST(Handshake, InvitationsKeepToTheRolesAndAnswersGoToTheSender) {
     EXPECT_TRUE(l.LobbyMessages[0].Answered);
 }
 
+// In French the list shows "Li\xE9" and the check compares with the same translation: a
+// linked player is still refused, with the French message, and nothing goes out.
+TEST(Handshake, InFrenchALinkedPlayerIsRefusedWithTheFrenchMessage) {
+    LobbyWindows w("Anna", 1);
+    for (QAction* a : w.main().Language1->actions())
+        if (S(a->text()) == "Fran\xE7" "ais") a->trigger();
+    ASSERT_EQ(client::AppSettings().LngFilePath, "morvatel30_francais.lng");
+    ASSERT_TRUE(w.LogIn("*01:" + UserRecordText("Lnk", "Cl", "lk", "127.0.0.1", 3002) +
+                        UserRecordText("Gst", "Cl", "fr", "127.0.0.1", 3003) + "*"));
+    client::TForm14& l = w.lobby();
+    ASSERT_EQ(l.Cell(1, 3), "Li\xE9");
+    w.windows.messages.texts.clear();
+    l.GridUsers->selectRow(0);
+    l.ButtonInviteClick();
+    Pump(50);
+    EXPECT_EQ(w.windows.messages.texts, std::vector<std::string>{"Joueur d\xE9j\xE0 li\xE9"});
+    EXPECT_EQ(w.site.Count("04"), 0u);
+    l.GridUsers->selectRow(1);
+    l.ButtonInviteClick();
+    ASSERT_TRUE(WaitFor([&] { return w.site.Count("04") == 1; }));
+    EXPECT_EQ(w.site.Of("04")[0].key("wportdestin"), "3003");
+}
+
 TEST(Handshake, AHostWithTheComputerStartsOnOneAcceptanceAndStartsOnlyTheGuest) {
     LobbyWindows w("Anna", 1);
     client::AppSettings().PlayWithCpu = 1;

@@ -334,3 +334,21 @@ TEST(ThemeEditor, AfterAFailedReadItNamesTheFileItWritesAndAsksBeforeReplacingIt
     EXPECT_TRUE(w.messages.texts.empty());
     EXPECT_FALSE(again.isVisible());
 }
+
+// A texture whose file name holds "é" is listed by its Latin-1 name, shown in the preview and
+// stored as the theme's texture path.
+TEST(ThemeEditor, AnAccentedTextureIsListedPreviewedAndChosen) {
+    OptionsWindows w;
+    const QString textures = QString::fromStdString(w.folder.path()) + "/themes/textures/";
+    ASSERT_TRUE(QFile::copy(textures + "wood_table.jpg", textures + QStringLiteral(u"bois \u00e9t\u00e9.jpg")));
+    TForm3& e = Edit(w, "Wood Table");
+    e.ComboBox1->setCurrentIndex(TForm3::TableTexture);
+    e.FileListBox1->setCurrentRow(e.FileListBox1->count() - 1);
+    ASSERT_TRUE(e.Image1->pixmap().isNull());
+    const auto found = e.FileListBox1->findItems(client::Q("bois \xE9t\xE9.jpg"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    e.FileListBox1->setCurrentItem(found.first());
+    EXPECT_EQ(e.WorkTextures[TForm3::TableTexture], "themes/textures/bois \xE9t\xE9.jpg");
+    EXPECT_EQ(client::S(e.StaticText1->text()), "bois \xE9t\xE9.jpg");
+    EXPECT_FALSE(e.Image1->pixmap().isNull());
+}

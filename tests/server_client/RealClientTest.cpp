@@ -12,6 +12,7 @@
 #include "client/VueInfoJeu.h"
 #include "client_lobby/SiteUser.h"
 #include "game/Statistics.h"
+#include "lobby/UrlEncode.h"
 #include "net/JeuNetsc.h"
 #include "server/ServerProgram.h"
 #include "support/StandInSite.h"
@@ -53,9 +54,9 @@ private:
 
 // The client as its README tells a player to set it up: nickname, role and game port in the
 // network section of its param.ini, the site's address in MORVATEL_SITE_URL.
-std::function<void(TempFolder&)> GuestSettings(int port) {
-    return [port](TempFolder& folder) {
-        folder.write("param.ini", "[Network Options]\r\nSurname=Guesty\r\nBe server=0\r\nServer port=" +
+std::function<void(TempFolder&)> GuestSettings(int port, const std::string& nick) {
+    return [port, nick](TempFolder& folder) {
+        folder.write("param.ini", "[Network Options]\r\nSurname=" + nick + "\r\nBe server=0\r\nServer port=" +
                                       std::to_string(port) + "\r\nPassword=\r\n");
     };
 }
@@ -92,7 +93,14 @@ int ResultOf(const Jeu& g, int seat) {
     return 2;
 }
 
+// The robot and its guest under their nicknames (Latin-1), the site and the requests it saw.
 struct Meeting {
+    explicit Meeting(std::string robotNick = "robot", std::string guestNick = "Guesty")
+        : robot(std::move(robotNick)), guest(std::move(guestNick)) {}
+    std::string robot, guest;
+    // A nickname as the requests carry it.
+    std::string robotKey() const { return "wsurnom=" + lobby::UrlEncodeValue(robot) + "&"; }
+    std::string guestKey() const { return "wsurnom=" + lobby::UrlEncodeValue(guest) + "&"; }
     StandInSite site;
     ServerProgram server;
     int serverPort = FreePort();
@@ -103,9 +111,9 @@ struct Meeting {
     bool Start() {
         if (!site.Start()) return false;
         requests = std::make_unique<SiteRequests>(site);
-        if (!server.Start(site.Url(), "robot", "secret", serverPort)) return false;
+        if (!server.Start(site.Url(), robot, "secret", serverPort)) return false;
         ::setenv("MORVATEL_SITE_URL", site.Url().c_str(), 1);
-        client = std::make_unique<ClientWindows>(true, 1024, 768, GuestSettings(guestPort));
+        client = std::make_unique<ClientWindows>(true, 1024, 768, GuestSettings(guestPort, guest));
         return true;
     }
     ~Meeting() {
@@ -126,7 +134,7 @@ struct Meeting {
 
     int RobotRow() {
         for (int r = 1; r < lobby().RowCount(); ++r)
-            if (lobby().Cell(r, 0) == "robot") return r;
+            if (lobby().Cell(r, 0) == robot) return r;
         return -1;
     }
 
@@ -142,7 +150,7 @@ struct Meeting {
             return false;
         }
         EXPECT_EQ(lobby().ComboBox1->currentText().toStdString(), "Free Play (C)");
-        const int login = requests->find({"req=01&wsurnom=Guesty&"}, before);
+        const int login = requests->find({"req=01&" + guestKey()}, before);
         if (login < 0) {
             ADD_FAILURE() << "no log-in seen";
             return false;
@@ -151,7 +159,7 @@ struct Meeting {
         if (!WaitFor(
                 [&] {
                     return RobotRow() > 0 && lobby().ButtonInvite->isEnabled() &&
-                           requests->find({"req=03&", "&wsurnom=robot&"}, login + 1) > 0;
+                           requests->find({"req=03&", "&" + robotKey()}, login + 1) > 0;
                 },
                 15000)) {
             ADD_FAILURE() << "robot not listed: rows " << lobby().RowCount() << " first " << lobby().Cell(1, 0);
@@ -163,7 +171,7 @@ struct Meeting {
         lobby().GridUsers->selectRow(row - 1);
         EXPECT_TRUE(lobby().ButtonInvite->isVisible());
         QTest::mouseClick(lobby().ButtonInvite, Qt::LeftButton);
-        return WaitFor([&] { return requests->find({"req=04&wsurnom=Guesty&", "wtype=2"}, login) > 0; });
+        return WaitFor([&] { return requests->find({"req=04&" + guestKey(), "wtype=2"}, login) > 0; });
     }
 
     // The robot's 7, the guest's 6, the robot's 5, in that order after `from`; then the
@@ -176,9 +184,9 @@ struct Meeting {
                 },
                 30000))
             return false;
-        const int seven = requests->find({"req=04&wsurnom=robot&", "wtype=7", "wportdestin=" + std::to_string(guestPort)}, from);
-        const int six = requests->find({"req=04&wsurnom=Guesty&", "wtype=6", "wportdestin=" + std::to_string(serverPort)}, seven);
-        const int five = requests->find({"req=04&wsurnom=robot&", "wtype=5"}, six);
+        const int seven = requests->find({"req=04&" + robotKey(), "wtype=7", "wportdestin=" + std::to_string(guestPort)}, from);
+        const int six = requests->find({"req=04&" + guestKey(), "wtype=6", "wportdestin=" + std::to_string(serverPort)}, seven);
+        const int five = requests->find({"req=04&" + robotKey(), "wtype=5"}, six);
         EXPECT_TRUE(seven >= 0 && six > seven && five > six) << requests->text();
         return true;
     }
@@ -240,6 +248,8 @@ TEST(ServerAndClient, TheClientPlaysAWholeGameWithTheRobotWhichThenTakesTheNext)
     ASSERT_TRUE(m.ConnectAndInvite()) << m.requests->text();
     ASSERT_TRUE(m.Handshake(second, first)) << m.requests->text();
     const int started = int(m.requests->all().size());
+    // "New Game" comes back once the site has answered the guest's leave of the list.
+    ASSERT_TRUE(WaitFor([&] { return w.NewGame1->isEnabled(); }));
     w.NewGame1->trigger();
     EXPECT_FALSE(w.CurrentGame && w.CurrentGame->IsNetworkGame) << "a local game follows";
     EXPECT_TRUE(WaitFor(
@@ -250,6 +260,40 @@ TEST(ServerAndClient, TheClientPlaysAWholeGameWithTheRobotWhichThenTakesTheNext)
         20000))
         << m.requests->text();
     EXPECT_TRUE(m.server.Running());
+}
+
+} // namespace
+
+namespace {
+
+// Accented nicknames on both sides: each program sends its own as single bytes, the robot is
+// listed and invited by its name, the guest's table shows it, and a game the guest leaves
+// sends the robot back to the lobby.
+TEST(ServerAndClient, AccentedNicknamesMeetAndReachEachOthersTable) {
+    Meeting m("R\xE9mi", "Zo\xE9");
+    ASSERT_TRUE(m.Start());
+    client::TForm1& w = m.main();
+    ASSERT_EQ(m.robotKey(), "wsurnom=R%E9mi&");
+    ASSERT_TRUE(m.ConnectAndInvite()) << m.requests->text();
+    ASSERT_TRUE(m.Handshake(0, nullptr)) << m.requests->text();
+    auto* g = dynamic_cast<net::JeuNet*>(w.CurrentGame.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Seats[g->ToLocal(1)].Name, "R\xE9mi");
+    EXPECT_EQ(g->Seats[1].Name, "Zo\xE9");
+    EXPECT_EQ(m.lobby().Opponents[0].Name, "R\xE9mi");
+    EXPECT_EQ(m.requests->text().find("%C3"), std::string::npos) << "no UTF-8 on the wire";
+
+    const int started = int(m.requests->all().size());
+    // "New Game" comes back once the site has answered the guest's leave of the list.
+    ASSERT_TRUE(WaitFor([&] { return w.NewGame1->isEnabled(); }));
+    w.NewGame1->trigger();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const int abandon = m.requests->find({"req=08&" + m.guestKey(), "wres=5"}, started);
+            return abandon > 0 && m.requests->find({"req=01&" + m.robotKey()}, abandon) > 0;
+        },
+        20000))
+        << m.requests->text();
 }
 
 } // namespace
