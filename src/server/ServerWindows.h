@@ -24,8 +24,6 @@ namespace server {
 
 class TForm1;
 
-std::string ShortDate();
-std::string ShortTime();
 // The blocking fetch of a notice; what it reads is not used.
 void FetchBlocking(const std::string& url);
 // Sends a notice on a connection of its own and goes on at once; the reply is not used and

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "lobby/Replies.h"
+#include "lobby/Stamps.h"
 #include "lobby/UrlEncode.h"
 #include "platform/MessageBox.h"
 #include "platform/QtMessageBox.h"
@@ -45,14 +46,6 @@ namespace {
 Forms& AppForms() {
     static Forms forms;
     return forms;
-}
-
-std::string ShortDate() {
-    return platform::SWithBlanks(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-}
-
-std::string ShortTime() {
-    return platform::SWithBlanks(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
 TForm1::TForm1() : QMainWindow(nullptr) {
@@ -425,7 +418,8 @@ void TForm1::ApplyLanguage() {
 }
 
 void TForm1::AddHistory(const std::string& event) {
-    Memo2->appendPlainText(Q(ShortDate() + " - " + ShortTime() + " : " + event));
+    Memo2->appendPlainText(Q(lobby::ShortDateText(QDate::currentDate()) + " - " +
+                             lobby::ShortTimeText(QTime::currentTime()) + " : " + event));
 }
 
 void TForm1::SaveIniFile() {
