@@ -563,7 +563,7 @@ void TForm1::Options1Click() {
 }
 
 void TForm1::Statistiques1Click() {
-    if (TForm6* stats = AppForms().Form6) stats->ShowModal();
+    if (TForm6* stats = AppForms().Form6) stats->OpenFromMenu();
 }
 
 void TForm1::VOREKGAMESHomePage1Click() {
