@@ -186,13 +186,7 @@ void TForm1::buildToolBar() {
 }
 
 void TForm1::Statistiques1Click() {
-    auto* stats = static_cast<TForm6*>(AppForms().Form6);
-    if (!stats) return;
-    if (!stats->UpdateStat()) {
-        platform::ShowMessage(Ui("The statistics file could not be read."), platform::SiteCaption);
-        return;
-    }
-    stats->open();  // modal to the main window
+    if (auto* stats = static_cast<TForm6*>(AppForms().Form6)) stats->OpenFromMenu();
 }
 
 void TForm1::Vuedesinformations1Click() {

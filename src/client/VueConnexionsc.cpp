@@ -10,7 +10,9 @@
 
 #include "sharedwin/Captions.h"
 #include "client/Forms.h"
+#include "sharedwin/NicknameCheck.h"
 #include "sharedwin/QtColors.h"
+#include "sharedwin/UserGrid.h"
 #include "settings/Settings.h"
 #include "client/UiText.h"
 #include "client/VueInfoJeu.h"
@@ -19,6 +21,8 @@
 #include "client/WindowHooks.h"
 #include "client/Vuesc.h"
 #include "lobby/Counter.h"
+#include "lobby/Polling.h"
+#include "lobby/UserRows.h"
 #include "platform/HttpComponent.h"
 #include "platform/MessageBox.h"
 
@@ -39,8 +43,6 @@ QPushButton* button(QWidget* parent, const char* name, const std::string& captio
     SetCaption(b, caption);
     return b;
 }
-
-bool badNickname(const std::string& name) { return name.find_first_of("*;]&") != std::string::npos; }
 
 } // namespace
 
@@ -295,8 +297,7 @@ void TForm14::ToolButton5Click() {
 
     // 3. A nickname that would break the requests is refused before any is sent; the menu's
     // New Game comes back, as nothing else will enable it.
-    if (badNickname(s.Surname)) {
-        platform::ShowMessage(Ui("Invalid nickname. No * & ; ] please."), platform::SiteCaption);
+    if (RefusedNickname(s.Surname)) {
         w.NewGame1->setEnabled(true);
         return;
     }
@@ -325,8 +326,7 @@ void TForm14::ToolButton5Click() {
     s.CpuDelayTicks = 18;
     Http->ApplyProxy(s.IsProxy, s.ProxyAddress, s.ProxyPort);
     w.ApplyPictureProxy();
-    const std::string shown = S(ComboBox1->currentText());
-    CompetitionName = shown.size() >= 4 ? shown.substr(0, shown.size() - 4) : std::string();
+    CompetitionName = lobby::CompetitionNameOf(S(ComboBox1->currentText()));
 
     // 9. The log in.
     if (!send(1, Requests().Login(IsHost, QDateTime::currentDateTime()))) {
@@ -429,39 +429,16 @@ void TForm14::NMHTTP1Success(const std::string& body) {
 }
 
 void TForm14::rebuildUserList(const std::string& reply) {
-    GridUsers->clearContents();
-    GridUsers->setRowCount(1);
-    LobbyUsers.clear();
-    const bool c = CompetitionSuffix() == " (C)";
-    int row = 1;
-    for (const lobby::cJoueur& u : lobby::ReadUserList(reply).Records) {
-        LobbyUsers.push_back(u);
-        const bool server = u.IsHost();
-        std::string state;
-        if (u.State == "fr") state = Ui("Free");
-        else if (u.State == "lk") state = server ? Ui("Free") : Ui("Linked");
-        else if (u.State == "bs") state = Ui("Playing");
-        GridUsers->setRowCount(row);
-        setCell(row, 0, c ? u.NameC : u.NameOther);
-        setCell(row, 1, u.Country);
-        setCell(row, 2, server ? "Server" : "Client");
-        setCell(row, 3, state);
-        setCell(row, 4, u.ConnectedSince);
-        setCell(row, 5, server ? std::to_string(u.Port) : std::string());
-        ++row;
-    }
+    LobbyUsers = lobby::ReadUserList(reply).Records;
+    // The kind column reads "Server" or "Client" in every language; the port shows on hosts.
+    FillUserGrid(GridUsers, lobby::UserRows(LobbyUsers, CompetitionSuffix() == " (C)"),
+                 {.TranslatedKind = false, .PortColumn = true});
 }
 
 void TForm14::Timer4Timer() {
     Timer4->stop();
-    if (PollPhase == 0) {
-        PollPhase = 1;
-        send(5, Requests().PollMessages());
-    } else {
-        PollPhase = 0;
-        send(7, Requests().Presence());
-        send(3, Requests().UserList());
-    }
+    lobby::RequestMaker make = Requests();
+    lobby::PollTick(PollPhase, make, [this](int code, const std::string& url) { send(code, url); });
 }
 
 void TForm14::NMHTTP3Success(const std::string& body) {
@@ -471,7 +448,7 @@ void TForm14::NMHTTP3Success(const std::string& body) {
         return;
     }
     if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::UserList) {
-        const std::string remembered = GridUsers->currentRow() >= 0 ? Cell(selectedRow(), 0) : std::string();
+        const std::string remembered = SelectedUserName(GridUsers);
         rebuildUserList(LobbyReply);
         ButtonSend->setEnabled(true);
         if (!LobbyUsers.empty()) {
@@ -481,10 +458,7 @@ void TForm14::NMHTTP3Success(const std::string& body) {
             ButtonSend->setEnabled(false);
             ButtonInvite->setEnabled(false);
         }
-        int again = 1;
-        for (int r = 1; r < RowCount(); ++r)
-            if (!remembered.empty() && Cell(r, 0) == remembered) again = r;
-        selectRow(again);
+        SelectUserRow(GridUsers, remembered);
     }
     const bool c = CompetitionSuffix() == " (C)";
     ButtonAnswer->setVisible(c);

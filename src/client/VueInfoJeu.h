@@ -1,12 +1,12 @@
 #pragma once
-#include <QPlainTextEdit>
-#include <QWidget>
+#include "sharedwin/GameLogWindow.h"
 
 namespace client {
 
-// "Informations": the game log, a small tool window on top of the main window. It keeps the
-// last LogLineLimit lines (BoundedLog.h).
-class TForm4 : public QWidget {
+// "Informations": the game log below the main window's table, in the theme's colours and
+// font size, shown when "Display information" is on. It keeps the last LogLineLimit lines
+// (BoundedLog.h).
+class TForm4 : public GameLogWindow {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* mainWindow);
@@ -14,13 +14,9 @@ public:
     void FormCreate();
     // Colours and font size from the current theme.
     void ApplyTheme();
-    void AppendLine(const QString& line);
-    void Clear();
-    QPlainTextEdit* Memo1;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    QAction* MenuItem() const override;
 };
 
 } // namespace client

@@ -1,26 +1,19 @@
 #pragma once
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
+#include "sharedwin/StatisticsWindow.h"
 
 namespace client {
 
-// "Statistiques": the local player's four counters, with a reset.
-class TForm6 : public QDialog {
+// "Statistiques": the local player's four counters (the main window's, datas.sta), with a
+// reset that shows its zeros at once.
+class TForm6 : public StatisticsWindow {
     Q_OBJECT
 public:
     explicit TForm6(QWidget* mainWindow);
 
-    // Rereads the statistics file into the main window's counters; false when it cannot.
-    bool UpdateStat();
-    void FormActivate();
-    void Button2Click();
-
-    QLabel *Played, *Won, *Lost, *PigsGiven;
-    QPushButton *Button1, *Button2;
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    Statistics* Counters() override;
+    std::string StatisticsFile() const override;
+    void CountersReset() override;
 };
 
 } // namespace client

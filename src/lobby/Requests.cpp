@@ -32,6 +32,8 @@ Address withAccount(const LobbyIdentity& id, const char* code) {
 
 } // namespace
 
+bool IsLobbyNickname(const std::string& name) { return name.find_first_of("*;]&") == std::string::npos; }
+
 std::string LoginCheckRequest(const std::string& webBaseUrl, const std::string& surname,
                               const std::string& password, int iop) {
     return Address(webBaseUrl, "00")

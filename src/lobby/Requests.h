@@ -30,6 +30,10 @@ enum class MessageKind {
     GameStart = 7,   // the host is listening
 };
 
+// A nickname the lobby's requests and replies can carry: one holding "*", ";", "]" or "&"
+// would take them apart, so it is refused before any request is sent.
+bool IsLobbyNickname(const std::string& name);
+
 // Result codes of request 08 (wres): 0 to 3 from the end of a game, 5 an abandon.
 constexpr int AbandonResult = 5;
 

@@ -29,6 +29,10 @@ std::string LongTimeText(const QTime& time, const QLocale& locale) {
     return platform::SWithBlanks(locale.toString(time, timeFormatWithoutZone(locale)));
 }
 
+std::string ShortTimeText(const QTime& time, const QLocale& locale) {
+    return platform::SWithBlanks(locale.toString(time, QLocale::ShortFormat));
+}
+
 std::string StampA(const QDateTime& at, const QLocale& locale) {
     return ShortDateText(at.date(), locale) + "/" + LongTimeText(at.time(), locale);
 }

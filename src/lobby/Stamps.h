@@ -10,6 +10,8 @@ namespace lobby {
 
 std::string ShortDateText(const QDate& date, const QLocale& locale = QLocale::system());
 std::string LongTimeText(const QTime& time, const QLocale& locale = QLocale::system());
+// The locale's short time format (hours and minutes), as the server's history writes it.
+std::string ShortTimeText(const QTime& time, const QLocale& locale = QLocale::system());
 
 // Stamp A: date + "/" + time (the login's wdatetime, the server's connect time).
 std::string StampA(const QDateTime& at, const QLocale& locale = QLocale::system());

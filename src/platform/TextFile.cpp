@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -106,6 +107,16 @@ std::string OneLine(const std::string& text) {
 }
 
 bool IsOneLine(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+
+bool ParseDecimalLine(std::string_view line, int& value) {
+    if (line.empty()) return false;
+    int parsed = 0;
+    const char* last = line.data() + line.size();
+    const auto [ptr, ec] = std::from_chars(line.data(), last, parsed, 10);
+    if (ec != std::errc() || ptr != last) return false;
+    value = parsed;
+    return true;
+}
 
 bool FileExists(const std::string& path) {
     struct stat st {};

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Line-oriented 8-bit text files. Every character is one byte (Latin-1); lines are written
@@ -28,6 +29,10 @@ bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& l
 // a save writes and a load reads back.
 std::string OneLine(const std::string& text);
 bool IsOneLine(const std::string& text);
+
+// A line of a file that holds a number: an optional "-" and decimal digits within int's
+// range, with nothing before or after them. value is set only when the line is one.
+bool ParseDecimalLine(std::string_view line, int& value);
 
 bool FileExists(const std::string& path);
 

@@ -6,8 +6,10 @@
 #include "platform/Latin1.h"
 #include "game/ValidName.h"
 
+#include "lobby/Polling.h"
 #include "lobby/Replies.h"
 #include "lobby/Stamps.h"
+#include "lobby/UserRows.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
@@ -15,6 +17,8 @@
 #include "server/ServerSettings.h"
 #include "server/ServerWindows.h"
 #include "server/Vuesc.h"
+#include "sharedwin/NicknameCheck.h"
+#include "sharedwin/UserGrid.h"
 
 namespace server {
 
@@ -22,11 +26,6 @@ using platform::Q;
 using platform::S;
 
 namespace {
-
-
-bool invalidNickname(const std::string& name) {
-    return name.find_first_of("*;]&") != std::string::npos;
-}
 
 // The computer seat's name: the fourth line of its profile from the sixth character.
 std::string profileName(const std::string& file, bool& ok) {
@@ -74,10 +73,7 @@ void TForm1::ToolButton5Click() {
 
     // 3. The lobby would take a nickname holding one of these apart.
     const ServerSettings& s = AppSettings();
-    if (invalidNickname(s.Surname)) {
-        platform::ShowMessage(Srv("Invalid nickname. No * & ; ] please."), platform::SiteCaption);
-        return;
-    }
+    if (client::RefusedNickname(s.Surname)) return;
 
     // 4 to 7.
     setConnectEnabled(false);
@@ -99,8 +95,7 @@ void TForm1::ToolButton5Click() {
     CurrentMessage = 0;
     counter() = CounterRestart;
     lobby::AppCounters().SavedRequestCounter = CounterRestart;
-    const std::string item = S(ComboBox1->currentText());
-    CompetitionName = item.size() >= 4 ? item.substr(0, item.size() - 4) : std::string();
+    CompetitionName = lobby::CompetitionNameOf(S(ComboBox1->currentText()));
     const std::string url = requests().Login(IsHost, QDateTime::currentDateTime());
     newLobbyRound();
     if (!sendLobby(1, url)) {
@@ -178,35 +173,20 @@ void TForm1::NMHTTP1Success(const std::string& body) {
 }
 
 void TForm1::fillUsers(const std::string& reply, bool keepSelection) {
-    const int selected = GridUsers->currentRow();
-    const QString selectedName = selected >= 0 && GridUsers->item(selected, 0)
-                                     ? GridUsers->item(selected, 0)->text()
-                                     : QString();
+    const std::string selected = keepSelection ? client::SelectedUserName(GridUsers) : std::string();
     auto list = lobby::ReadUserList(reply);
     // Names beyond the limit, or records the reader had to drop, leave users unlisted.
     usersCut_ = list.Records.size() > static_cast<size_t>(LobbyUserLimit) || list.Damaged();
     if (list.Records.size() > static_cast<size_t>(LobbyUserLimit)) list.Records.resize(LobbyUserLimit);
     LobbyUsers = std::move(list.Records);
-    GridUsers->clearContents();
     if (LobbyUsers.empty()) {
         resetUserGrid(Srv("None connected player"));
         return;
     }
-    GridUsers->setRowCount(static_cast<int>(LobbyUsers.size()));
-    int keep = 0;
-    for (int r = 0; r < static_cast<int>(LobbyUsers.size()); ++r) {
-        const lobby::cJoueur& u = LobbyUsers[r];
-        const std::string kind = u.IsHost() ? Srv("Server") : Srv("Client");
-        std::string state;
-        if (u.State == "fr") state = Srv("Free");
-        else if (u.State == "lk") state = u.IsHost() ? Srv("Free") : Srv("Linked");
-        else if (u.State == "bs") state = Srv("Playing");
-        const std::string name = userName(r);
-        const std::string cells[5] = {name, u.Country, kind, state, u.ConnectedSince};
-        for (int col = 0; col < 5; ++col) GridUsers->setItem(r, col, new QTableWidgetItem(Q(cells[col])));
-        if (keepSelection && Q(name) == selectedName) keep = r;
-    }
-    GridUsers->selectRow(keep);
+    const bool firstField = lobby::NamesByFirstField(S(ComboBox1->currentText()));
+    client::FillUserGrid(GridUsers, lobby::UserRows(LobbyUsers, firstField),
+                         {.TranslatedKind = true, .PortColumn = false});
+    client::SelectUserRow(GridUsers, selected);
 }
 
 void TForm1::NMHTTP3Success(const std::string& body) {
@@ -275,14 +255,7 @@ void TForm1::TimerRetryTimer() {
 void TForm1::Timer4Timer() {
     Timer4->stop();
     lobby::RequestMaker make = requests();
-    if (PollPhase == 0) {
-        PollPhase = 1;
-        sendLobby(5, make.PollMessages());
-    } else {
-        PollPhase = 0;
-        sendLobby(7, make.Presence());
-        sendLobby(3, make.UserList());
-    }
+    lobby::PollTick(PollPhase, make, [this](int code, const std::string& url) { sendLobby(code, url); });
 }
 
 int TForm1::setUpSlotOf(const std::string& address, int port) const {
@@ -390,11 +363,7 @@ void TForm1::NMHTTP5Success(const std::string& body) {
 
 std::string TForm1::userName(int userIndex) const {
     if (userIndex < 0 || userIndex >= static_cast<int>(LobbyUsers.size())) return {};
-    const lobby::cJoueur& u = LobbyUsers[userIndex];
-    return CompetitionName.size() + 4 == static_cast<std::size_t>(ComboBox1->currentText().size()) &&
-                   ComboBox1->currentText().endsWith(" (C)")
-               ? u.NameC
-               : u.NameOther;
+    return lobby::ShownName(LobbyUsers[userIndex], lobby::NamesByFirstField(S(ComboBox1->currentText())));
 }
 
 void TForm1::showMessage(int index) {

@@ -109,7 +109,7 @@ const std::vector<std::string>& ServerLanguageKeys() {
 }
 
 const std::vector<std::string>& ServerOptionalKeys() {
-    static const std::vector<std::string> keys{"Choose"};
+    static const std::vector<std::string> keys{"Choose", "The statistics file could not be read."};
     return keys;
 }
 

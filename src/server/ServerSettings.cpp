@@ -1,6 +1,5 @@
 #include "server/ServerSettings.h"
 
-#include <charconv>
 #include <vector>
 
 #include "settings/Password.h"
@@ -10,18 +9,8 @@ namespace server {
 
 namespace {
 
-bool parseInt(const std::string& line, int& out) {
-    auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), out);
-    return ec == std::errc() && ptr == line.data() + line.size() && !line.empty();
-}
-
 // A text value is one line of the file: a line end inside it would shift every later line.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != '\r' && c != '\n') out.push_back(c);
-    return out;
-}
+using platform::OneLine;
 
 const char* flag(bool on) { return on ? "1" : "0"; }
 const char* boolean(bool on) { return on ? "TRUE" : "FALSE"; }
@@ -58,7 +47,7 @@ bool ReadSettingsFile(const std::string& path, ServerSettings& s) {
     const auto skip = [&](int n) {
         for (int i = 0; i < n; ++i) in.next();
     };
-    const auto number = [&](int& out) { return parseInt(in.next(), out); };
+    const auto number = [&](int& out) { return platform::ParseDecimalLine(in.next(), out); };
     const auto isOne = [&] { return in.next() == "1"; };
     const auto isTrue = [&] { return in.next() == "TRUE"; };
 
@@ -107,34 +96,34 @@ std::vector<std::string> SettingsLines(const ServerSettings& s) {
             "",
             flag(s.ApplyTactic),
             "[Players]",
-            oneLine(s.LeftPlayerFile),
-            oneLine(s.MeFile),
-            oneLine(s.RightPlayerFile),
+            OneLine(s.LeftPlayerFile),
+            OneLine(s.MeFile),
+            OneLine(s.RightPlayerFile),
             "[Theme]",
-            oneLine(s.ThemeFilePath),
+            OneLine(s.ThemeFilePath),
             "[Language]",
-            oneLine(s.LngFilePath),
+            OneLine(s.LngFilePath),
             "[Network]",
             "-Connexion",
             std::to_string(s.PlayWithCpu),
-            oneLine(s.Surname),
+            OneLine(s.Surname),
             client::EncodePassword(s.NetPassword),
             std::to_string(s.BeServer),
             flag(s.IsProxy),
-            oneLine(s.ProxyAddress),
+            OneLine(s.ProxyAddress),
             std::to_string(s.ProxyPort),
             std::to_string(s.ServerPort),
             flag(s.IsSocksProxy),
-            oneLine(s.ProxySocksAddress),
+            OneLine(s.ProxySocksAddress),
             std::to_string(s.ProxySocksPort),
             flag(s.IsAuthentificationSocks),
-            oneLine(s.ProxySocksLogin),
-            oneLine(s.ProxySocksPassword),
+            OneLine(s.ProxySocksLogin),
+            OneLine(s.ProxySocksPassword),
             "[General]",
             boolean(s.GeneralFlag),
             boolean(s.LaunchAtStartup),
             "",
-            oneLine(s.UniversLanguage),
+            OneLine(s.UniversLanguage),
             "[Sound]",
             "",
             "",

@@ -15,17 +15,18 @@
 #include <functional>
 #include <string>
 
+#include "sharedwin/AboutBox.h"
+#include "sharedwin/GameLogWindow.h"
 #include "sharedwin/MessageComposer.h"
 #include "sharedwin/PlayerList.h"
 #include "sharedwin/ProfileView.h"
+#include "sharedwin/StatisticsWindow.h"
 
 // The server's windows beside its main window.
 namespace server {
 
 class TForm1;
 
-std::string ShortDate();
-std::string ShortTime();
 // The blocking fetch of a notice; what it reads is not used.
 void FetchBlocking(const std::string& url);
 // Sends a notice on a connection of its own and goes on at once; the reply is not used and
@@ -39,55 +40,41 @@ bool OpenInBrowserOrTell(const std::string& url);
 // The site's page of player profiles to download.
 std::string CommunityPlayersUrl();
 
-// "Informations": the log of the hosted game.
-class TForm4 : public QWidget {
+// "Informations": the log of the hosted game, below and left of the main window, hidden
+// at start; it keeps the history's last lines.
+class TForm4 : public client::GameLogWindow {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* mainWindow);
     void FormCreate();
-    QPlainTextEdit* Memo1;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    QAction* MenuItem() const override;
 };
 
-// "A propos de MORVATEL": the maker's name, which opens the maker's web site.
-class TForm2 : public QDialog {
+// "A propos de MORVATEL": the server's name; the maker's name opens the maker's web site
+// in the desktop's browser.
+class TForm2 : public client::AboutBox {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* mainWindow);
     void ShowModal();
     void Button1Click() { close(); }
-    void Label5Click();
-    QLabel* Label5;
+    void Label5Click() override;
     QPushButton* Button1;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// "Statistiques": the server's four counters, with a reset.
-class TForm6 : public QDialog {
+// "Statistiques": the server's four counters (datas_ds.sta), with a reset whose texts keep
+// the old values until the window is shown again.
+class TForm6 : public client::StatisticsWindow {
     Q_OBJECT
 public:
     explicit TForm6(QWidget* mainWindow);
-    void ShowModal();
-    // Rereads datas_ds.sta into the counters; false when it cannot be read.
-    bool UpdateStat();
-    void FormActivate();
-    void Button1Click() { close(); }
-    // Zeroes the counters and writes the file; the texts keep the old values until the
-    // window is activated again.
-    void Button2Click();
-    void ApplyLanguage();
-    QLabel *Label1, *Label2, *Label3, *Label4;  // captions
-    QLabel *Played, *Won, *Lost, *PigsGiven;    // values
-    QPushButton *Button1, *Button2;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    Statistics* Counters() override;
+    std::string StatisticsFile() const override;
+    void CountersReset() override;
 };
 
 // "Choisissez votre langue...": the server's language files.

@@ -1,7 +1,5 @@
-// The server's small windows: game information, about box, statistics and chat.
-#include <QCloseEvent>
-#include <QGridLayout>
-#include <QMouseEvent>
+// The server's small windows: game information, about box and statistics on the shared
+// windows, and the chat.
 #include <QVBoxLayout>
 
 #include "platform/Latin1.h"
@@ -18,19 +16,10 @@ namespace server {
 using platform::Q;
 using platform::S;
 
-namespace {
-} // namespace
-
 // Game information ---------------------------------------------------------------------------
 
-TForm4::TForm4(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
-    setObjectName("TForm4");
+TForm4::TForm4(QWidget* mainWindow) : client::GameLogWindow(mainWindow, TForm1::HistoryLineLimit) {
     setWindowTitle("Informations");
-    resize(299, 197);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setMaximumBlockCount(TForm1::HistoryLineLimit);
     FormCreate();
 }
 
@@ -39,32 +28,20 @@ void TForm4::FormCreate() {
     hide();
 }
 
-void TForm4::closeEvent(QCloseEvent* event) {
-    if (TForm1* main = AppForms().Form1) main->Vuedesinformations1->setChecked(false);
-    QWidget::closeEvent(event);
-}
-
-void TForm4::resizeEvent(QResizeEvent* event) {
-    // Qt's sizes are the client area already: the memo fills it.
-    Memo1->resize(width(), height());
-    QWidget::resizeEvent(event);
+QAction* TForm4::MenuItem() const {
+    TForm1* main = AppForms().Form1;
+    return main ? main->Vuedesinformations1 : nullptr;
 }
 
 // About box ----------------------------------------------------------------------------------
 
-TForm2::TForm2(QWidget* mainWindow) : QDialog(mainWindow) {
-    setObjectName("TForm2");
+TForm2::TForm2(QWidget* mainWindow) : client::AboutBox(mainWindow) {
     setWindowTitle("A propos de MORVATEL");
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("MVT Dedicated Server 1.6", this));
-    Label5 = new QLabel("VOREK GAMES", this);
-    Label5->setObjectName("Label5");
-    Label5->setCursor(Qt::PointingHandCursor);
-    Label5->installEventFilter(this);
-    layout->addWidget(Label5);
+    Lines->addWidget(new QLabel("MVT Dedicated Server 1.6", this));
+    Lines->addWidget(Label5);
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
-    layout->addWidget(Button1);
+    Lines->addWidget(Button1);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
@@ -77,94 +54,23 @@ void TForm2::Label5Click() {
     OpenInBrowserOrTell(platform::SiteBaseUrl());
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label5 && event->type() == QEvent::MouseButtonRelease) Label5Click();
-    return QDialog::eventFilter(watched, event);
-}
-
-void TForm2::closeEvent(QCloseEvent* event) {
-    if (QWidget* main = parentWidget()) {
-        main->setEnabled(true);
-        main->activateWindow();
-    }
-    hide();
-    event->accept();
-}
-
 // Statistics ---------------------------------------------------------------------------------
 
-TForm6::TForm6(QWidget* mainWindow) : QDialog(mainWindow) {
-    setObjectName("TForm6");
-    setWindowTitle("Statistiques");
-    auto* grid = new QGridLayout(this);
-    const auto row = [&](int r, QLabel*& caption, const char* name) {
-        caption = new QLabel(this);
-        grid->addWidget(caption, r, 0);
-        auto* value = new QLabel("0", this);
-        value->setObjectName(name);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(value, r, 1);
-        return value;
-    };
-    Played = row(0, Label1, "Played");
-    Won = row(1, Label2, "Won");
-    Lost = row(2, Label3, "Lost");
-    PigsGiven = row(3, Label4, "PigsGiven");
-    Button1 = new QPushButton("OK", this);
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton("Reset", this);
-    Button2->setObjectName("Button2");
-    grid->addWidget(Button2, 4, 0);
-    grid->addWidget(Button1, 4, 1);
-    connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
-    ApplyLanguage();
-}
+TForm6::TForm6(QWidget* mainWindow) : client::StatisticsWindow(mainWindow, AfterReset::KeepTexts) {}
 
-void TForm6::ApplyLanguage() {
-    setWindowTitle(Q(Srv("Statistics")));
-    Label1->setText(Q(Srv("Number of played matches") + " :"));
-    Label2->setText(Q(Srv("Number of won matches") + " :"));
-    Label3->setText(Q(Srv("Number of lost matches") + " :"));
-    Label4->setText(Q(Srv("Number of given pigs") + " :"));
-    Button2->setText(Q(Srv("Reset")));
-}
+Statistics* TForm6::Counters() { return &AppStatistics(); }
 
-void TForm6::ShowModal() {
-    UpdateStat();
-    setModal(true);
-    show();
-    FormActivate();
-}
-
-bool TForm6::UpdateStat() {
+std::string TForm6::StatisticsFile() const {
     TForm1* main = AppForms().Form1;
-    auto read = TryReadStatisticsFile(main ? main->StatsFilePath : StatsFileName);
-    if (!read) return false;
-    AppStatistics() = *read;
-    return true;
+    return main ? main->StatsFilePath : StatsFileName;
 }
 
-void TForm6::FormActivate() {
-    const Statistics& s = AppStatistics();
-    Played->setNum(s.Played);
-    Won->setNum(s.Won);
-    Lost->setNum(s.Lost);
-    PigsGiven->setNum(s.PigsGiven);
-}
-
-void TForm6::Button2Click() {
-    AppStatistics() = Statistics{};
+void TForm6::CountersReset() {
     if (TForm1* main = AppForms().Form1) {
         // A running game carries its own copy of the counters: it starts from zero too.
         if (main->CurrentGame) main->CurrentGame->Stats = Statistics{};
         main->SaveStaFile();
     }
-}
-
-void TForm6::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormActivate();
 }
 
 // Chat ---------------------------------------------------------------------------------------

@@ -62,7 +62,7 @@ TForm7::TForm7(QWidget* mainWindow) : QDialog(mainWindow) {
 void TForm7::ApplyToWindows() {
     Forms& f = AppForms();
     if (f.Form1) f.Form1->ApplyLanguage();
-    if (f.Form6) f.Form6->ApplyLanguage();
+    if (f.Form6) client::RetranslateCaptions(f.Form6);
     if (f.Form8) f.Form8->ApplyLanguage();
     if (f.Form9) client::RetranslateCaptions(f.Form9);
     if (f.Form11) client::RetranslateCaptions(f.Form11);

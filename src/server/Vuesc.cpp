@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "lobby/Replies.h"
+#include "lobby/Stamps.h"
 #include "lobby/UrlEncode.h"
 #include "platform/MessageBox.h"
 #include "platform/QtMessageBox.h"
@@ -45,14 +46,6 @@ namespace {
 Forms& AppForms() {
     static Forms forms;
     return forms;
-}
-
-std::string ShortDate() {
-    return platform::SWithBlanks(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-}
-
-std::string ShortTime() {
-    return platform::SWithBlanks(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
 TForm1::TForm1() : QMainWindow(nullptr) {
@@ -444,7 +437,8 @@ void TForm1::ApplyLanguage() {
 }
 
 void TForm1::AddHistory(const std::string& event) {
-    Memo2->appendPlainText(Q(ShortDate() + " - " + ShortTime() + " : " + event));
+    Memo2->appendPlainText(Q(lobby::ShortDateText(QDate::currentDate()) + " - " +
+                             lobby::ShortTimeText(QTime::currentTime()) + " : " + event));
 }
 
 void TForm1::SaveIniFile() {
@@ -588,7 +582,7 @@ void TForm1::Options1Click() {
 }
 
 void TForm1::Statistiques1Click() {
-    if (TForm6* stats = AppForms().Form6) stats->ShowModal();
+    if (TForm6* stats = AppForms().Form6) stats->OpenFromMenu();
 }
 
 void TForm1::VOREKGAMESHomePage1Click() {

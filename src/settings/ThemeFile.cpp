@@ -5,7 +5,6 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -27,14 +26,7 @@ bool parseDecimal(const std::string& line, int& value) {
     std::size_t end = line.size();
     while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
     while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-    if (begin == end) return false;
-    const char* first = line.data() + begin;
-    const char* last = line.data() + end;
-    int parsed = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, parsed, 10);
-    if (ec != std::errc() || ptr != last) return false;
-    value = parsed;
-    return true;
+    return platform::ParseDecimalLine(std::string_view(line).substr(begin, end - begin), value);
 }
 
 } // namespace

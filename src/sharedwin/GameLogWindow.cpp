@@ -1,0 +1,30 @@
+#include "sharedwin/GameLogWindow.h"
+
+#include <QCloseEvent>
+
+namespace client {
+
+GameLogWindow::GameLogWindow(QWidget* mainWindow, int lineLimit)
+    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName("TForm4");
+    resize(299, 197);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->move(0, 0);
+    Memo1->setMaximumBlockCount(lineLimit);
+}
+
+void GameLogWindow::closeEvent(QCloseEvent* event) {
+    if (QAction* item = MenuItem()) item->setChecked(false);
+    QWidget::closeEvent(event);
+}
+
+void GameLogWindow::resizeEvent(QResizeEvent* event) {
+    // The memo fills the client area (the classic sizes "width - 8, height - 27" took the
+    // window frame off the outer size; Qt's sizes are the client area already).
+    Memo1->resize(width(), height());
+    QWidget::resizeEvent(event);
+}
+
+} // namespace client
