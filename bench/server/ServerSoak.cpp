@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <malloc.h>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "server/ServerSettings.h"
 #include "server/ServerWindows.h"
 #include "server/Vuesc.h"
+#include "support/SiteRequestLog.h"
 #include "support/StandInSite.h"
 
 namespace {
@@ -71,30 +71,21 @@ struct SiteCounts {
     int Abandoned = 0;                   // the robot's reports of abandoned games
     int RobotPollsAnswered = 0;
 
-    // Reads log lines: ... "GET /all/page0.php?req=..&wsurnom=..&... HTTP/1.1" STATUS -
     void Add(const QByteArray& log) {
-        std::istringstream lines(log.toStdString());
-        for (std::string line; std::getline(lines, line);) {
-            const auto at = line.find("/all/page0.php?");
-            const auto end = line.find("\" ", at);
-            if (at == std::string::npos || end == std::string::npos) continue;
-            const std::string request = line.substr(at, end - at);
-            const bool failed = line.compare(end + 2, 3, "200") != 0;
-            if (request.find("wsurnom=robot&") != std::string::npos) {
+        for (const LobbyRequest& r : ReadLobbyRequests(log)) {
+            if (r.From("robot")) {
                 ++Robot;
-                RobotFailed += failed;
-                if (request.find("req=08&") != std::string::npos) {
-                    if (request.find("wres=5") != std::string::npos) {
-                        ++Abandoned;
-                    } else {
-                        ++Results;
-                        ResultsFailed += failed;
-                    }
+                RobotFailed += !r.Answered();
+                if (r.Is("req=08") && r.Holds("wres=5")) {
+                    ++Abandoned;
+                } else if (r.Is("req=08")) {
+                    ++Results;
+                    ResultsFailed += !r.Answered();
                 }
-                if (request.find("req=5&") != std::string::npos && !failed) ++RobotPollsAnswered;
-            } else if (request.find("wsurnom=soak&") != std::string::npos) {
+                RobotPollsAnswered += r.Is("req=5") && r.Answered();
+            } else if (r.From("soak")) {
                 ++Guest;
-                GuestFailed += failed;
+                GuestFailed += !r.Answered();
             }
         }
     }
