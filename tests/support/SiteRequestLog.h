@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
-#include <sstream>
+#include <QRegularExpression>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -20,23 +21,11 @@ struct LobbyRequest {
 // The lobby requests of a piece of the log, in order; other lines are skipped.
 inline std::vector<LobbyRequest> ReadLobbyRequests(const QByteArray& log) {
     std::vector<LobbyRequest> requests;
-    std::istringstream lines(log.toStdString());
-    const std::string path = "/all/page0.php?";
-    for (std::string line; std::getline(lines, line);) {
-        const auto at = line.find(path);
-        if (at == std::string::npos) continue;
-        const auto end = line.find(" HTTP/", at);
-        if (end == std::string::npos) continue;
-        const auto status = line.find("\" ", end);
-        if (status == std::string::npos) continue;
-        LobbyRequest r;
-        r.Query = line.substr(at + path.size(), end - at - path.size());
-        try {
-            r.Status = std::stoi(line.substr(status + 2, 3));
-        } catch (...) {
-            continue;
-        }
-        requests.push_back(std::move(r));
+    static const QRegularExpression line(QStringLiteral("GET /all/page0\\.php\\?(\\S+) HTTP/[0-9.]+\" ([0-9]{3})"));
+    auto it = line.globalMatch(QString::fromLatin1(log));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        requests.push_back({m.captured(1).toStdString(), m.captured(2).toInt()});
     }
     return requests;
 }
