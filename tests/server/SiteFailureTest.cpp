@@ -2,7 +2,6 @@
 // to the lobby by itself on its retry schedule, as the site sees it.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <algorithm>
 
 #include "ScriptedGuest.h"
@@ -50,13 +49,6 @@ protected:
         }
         return false;
     }
-    // Runs the event loop, so that the site's log is read, until the time has gone by.
-    static void Wait(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) Pump(50);
-    }
-
     StandInSite site;
     ServerProgram server;
 
@@ -74,7 +66,7 @@ TEST_F(ServerAgainstAFailingSite, TheRobotIsBackInTheLobbyWithinItsRetryDelayAft
 
     const size_t down = Mark();
     ASSERT_TRUE(site.SetDown(true));
-    Wait(20000);
+    Pump(20000);
     const std::vector<LobbyRequest> whileDown = RobotSince(down);
     // It found the site down and tried again on its own, without flooding it: the poll on
     // its way, then a log-in every 15 s.
