@@ -2,7 +2,7 @@
 
 USAGE_LINE = ("python3 site/morvatel_site.py --port N [--host H] [--files DIR] "
               "[--accounts FILE] [--banner-version V] [--refuse tm|ar] "
-              "[--presence-timeout SECONDS]")
+              "[--presence-timeout SECONDS] [--down-file FILE] [--fail-every N]")
 
 DESCRIPTION = """\
 The stand-in web site of Morvatel Dominoes 3D: the lobby where players meet, the banner,
@@ -75,6 +75,13 @@ Accounts: without --accounts a nickname is taken with its password on first use 
 for the run. --accounts FILE gives the only accepted accounts, one "nickname=password" a
 line (the nickname ends at the first "="; empty lines and lines starting with "#" are
 skipped; Latin-1).
+
+Failures on purpose, to try the programs against a site that fails: with --down-file FILE
+every lobby request answers 503 while FILE exists (create it to take the lobby down,
+remove it to bring it back; the site runs on meanwhile). With --fail-every N the lobby
+requests number N, 2N, 3N ... (counted from the start) answer 503, so a run that sends the
+same requests sees the same failures. A failed request changes nothing in the lobby; the
+pages and files are always served.
 
 Bounds: 1000 accounts taken on first use, 200 users listed, 50 messages waiting per user,
 200 results kept, 64 connections at once, nicknames of at most 32 characters, passwords of

@@ -93,6 +93,9 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/all/page0.php":
             if not self.with_body:  # a request that changes the lobby needs its answer read
                 return self.send_text(405, "GET only", "text/plain")
+            if site.failures.fails():
+                # Before the lobby reads it: a failed request changes nothing there.
+                return self.send_text(503, "Service unavailable", "text/plain")
             seen = self.client_address[0]
             if seen.startswith("::ffff:"):
                 seen = seen[7:]
@@ -159,9 +162,29 @@ class Handler(BaseHTTPRequestHandler):
         sys.stderr.flush()
 
 
+class Failures:
+    """The lobby's failures on purpose: every lobby request fails while the down file
+    exists, and the lobby requests number N, 2N, 3N ... (counted from the start, down or
+    not) fail too. The count makes a run with the same requests fail the same ones."""
+
+    def __init__(self, down_file=None, every=None):
+        self.down_file, self.every = down_file, every
+        self._lock = threading.Lock()
+        self._count = 0
+
+    def fails(self):
+        with self._lock:
+            self._count += 1
+            count = self._count
+        if self.every and count % self.every == 0:
+            return True
+        return bool(self.down_file) and os.path.lexists(self.down_file)
+
+
 class Site:
-    def __init__(self, lobby, pages, files_dir):
+    def __init__(self, lobby, pages, files_dir, failures=None):
         self.lobby, self.pages, self.files_dir = lobby, pages, files_dir
+        self.failures = failures or Failures()
 
 
 class Server(ThreadingHTTPServer):
@@ -221,6 +244,10 @@ def parse_args(argv):
                         help="refuse every log-in with *rj:tm or *rj:ar")
     parser.add_argument("--presence-timeout", type=float, default=60.0, metavar="SECONDS",
                         help="a user silent this long leaves the list (default 60)")
+    parser.add_argument("--down-file", metavar="FILE",
+                        help="every lobby request answers 503 while FILE exists")
+    parser.add_argument("--fail-every", type=int, metavar="N",
+                        help="the lobby requests number N, 2N, 3N ... answer 503")
     args = parser.parse_args(argv)
     if not 0 <= args.port < 65536:
         parser.error("--port must be 0 to 65535")
@@ -228,6 +255,12 @@ def parse_args(argv):
         parser.error("--presence-timeout must be positive")
     if not re.fullmatch(r"[ -~]{1,20}", args.banner_version):
         parser.error("--banner-version must be 1 to 20 printable characters")
+    if args.fail_every is not None and args.fail_every < 1:
+        parser.error("--fail-every must be 1 or more")
+    if args.down_file is not None:
+        folder = os.path.dirname(os.path.abspath(args.down_file))
+        if not args.down_file or not os.path.isdir(folder):
+            parser.error("--down-file: the folder of %s does not exist" % args.down_file)
     if args.files and not os.path.isdir(args.files):
         parser.error("--files: %s is not a folder" % args.files)
     return args
@@ -260,7 +293,8 @@ def main(argv=None):
             print("morvatel_site: cannot listen on %s port %d: %s"
                   % (args.host, args.port, error.strerror or error), file=sys.stderr)
             return 2
-        server.site = Site(lobby, Pages(lobby, files_dir, args.banner_version), files_dir)
+        server.site = Site(lobby, Pages(lobby, files_dir, args.banner_version), files_dir,
+                           Failures(args.down_file, args.fail_every))
         host = args.host
         if host in ("", "0.0.0.0", "::"):
             host = lan_address()

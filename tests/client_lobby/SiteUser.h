@@ -1,11 +1,11 @@
 #pragma once
-#include <QRegularExpression>
 #include <string>
 #include <vector>
 
 #include "lobby/GetInetFile.h"
 #include "lobby/Replies.h"
 #include "lobby/RequestMaker.h"
+#include "support/SiteRequestLog.h"
 #include "support/StandInSite.h"
 
 // A lobby user that a test plays: its own requests to the stand-in site, with its own
@@ -59,8 +59,6 @@ private:
 // The lobby requests in the site's request log, as "req=..." query texts in order.
 inline std::vector<std::string> LobbyQueries(const QByteArray& log) {
     std::vector<std::string> out;
-    static const QRegularExpression line(QStringLiteral("GET /all/page0\\.php\\?(\\S+)"));
-    auto it = line.globalMatch(QString::fromLatin1(log));
-    while (it.hasNext()) out.push_back(it.next().captured(1).toStdString());
+    for (LobbyRequest& r : ReadLobbyRequests(log)) out.push_back(std::move(r.Query));
     return out;
 }

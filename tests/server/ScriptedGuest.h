@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -23,11 +24,15 @@ public:
         id_.ServerPort = port;
     }
 
+    // A request that fails is sent again, up to Tries times in all: against a site that
+    // fails some requests before it reads them, a script does not lose its place.
     std::string Get(const std::string& url) {
         std::string reply;
-        lobby::GetInetFile(url, reply);
+        for (int attempt = 0; attempt < std::max(1, Tries); ++attempt)
+            if (lobby::GetInetFile(url, reply)) break;
         return reply;
     }
+    int Tries = 1;
     lobby::RequestMaker make() { return lobby::RequestMaker(id_, counters_); }
 
     bool Login() { return Get(make().Login(false, QDateTime::currentDateTime())).rfind("*01:", 0) == 0; }

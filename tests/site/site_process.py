@@ -38,13 +38,19 @@ class SiteProcess:
         finally:
             connection.close()
 
-    def lobby(self, **values):
-        """The lobby's reply text; values go into the query in the order given."""
+    def lobby_reply(self, **values):
+        """(status, reply text) of a lobby request; values go into the query in the order
+        given."""
         query = "&".join("%s=%s" % (k, urllib.parse.quote(str(v), safe="", encoding="latin-1"))
                          for k, v in values.items())
         status, _, body = self.get("/all/page0.php?" + query)
+        return status, body.decode("latin-1")
+
+    def lobby(self, **values):
+        """The lobby's reply text, which must come with status 200."""
+        status, text = self.lobby_reply(**values)
         assert status == 200, status
-        return body.decode("latin-1")
+        return text
 
     def log_text(self):
         self.log.seek(0)

@@ -50,11 +50,17 @@ def page(site, path):
 class Player:
     """One scripted program in the lobby, polling as the client does."""
 
-    def __init__(self, site, nick, port, kind, comp=COMP):
+    def __init__(self, site, nick, port, kind, comp=COMP, may_fail=False):
         self.site, self.nick, self.port, self.kind, self.comp = site, nick, port, kind, comp
+        self.may_fail = may_fail  # a status other than 200 is kept in `status`, not refused
+        self.status = None
 
     def ask(self, req, **values):
-        return self.site.lobby(req=req, wsurnom=self.nick, wpassword=self.nick + "-pw", **values)
+        self.status, text = self.site.lobby_reply(req=req, wsurnom=self.nick,
+                                                  wpassword=self.nick + "-pw", **values)
+        if not self.may_fail:
+            assert self.status == 200, self.status
+        return text
 
     def login(self):
         return self.ask("01", wnomcomp=self.comp, wtype=self.kind, wetat="fr", wadIP="127.0.0.1",
@@ -238,13 +244,84 @@ class RefusalOverHttpTest(unittest.TestCase):
         for args in (["--port", "x"], ["--port", "0", "--refuse", "zz"],
                      ["--port", "0", "--presence-timeout", "0"],
                      ["--port", "0", "--files", "/no/such/folder"],
-                     ["--port", "0", "--accounts", "/no/such/file"]):
+                     ["--port", "0", "--accounts", "/no/such/file"],
+                     ["--port", "0", "--fail-every", "0"], ["--port", "0", "--fail-every", "x"],
+                     ["--port", "0", "--down-file", "/no/such/folder/down"],
+                     ["--port", "0", "--down-file", ""]):
             with self.subTest(args=args):
                 done = subprocess.run([sys.executable, script] + args, capture_output=True,
                                       text=True, timeout=30)
                 self.assertNotEqual(done.returncode, 0)
                 self.assertNotIn("Traceback", done.stderr)
                 self.assertEqual(done.stdout, "")
+
+
+class FailuresOnPurposeTest(unittest.TestCase):
+    """The lobby made to fail from the command line: a failed request is answered 503
+    before the lobby reads it, so it changes nothing there, and the pages go on."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def start(self, *args):
+        site = SiteProcess("--files", self.folder, *args)
+        self.addCleanup(site.stop)
+        return site
+
+    def test_the_lobby_is_down_while_the_down_file_exists(self):
+        down = os.path.join(self.folder, "down")
+        site = self.start("--down-file", down)
+        host = Player(site, "uphost", 7301, "Se", may_fail=True)
+        guest = Player(site, "upguest", 7302, "Cl", may_fail=True)
+        late = Player(site, "latecomer", 7303, "Cl", may_fail=True)
+        self.assertTrue(host.login().startswith("*01:"))
+        self.assertTrue(guest.login().startswith("*01:"))
+        guest.send("127.0.0.1", 7301, 1, data="before")
+
+        open(down, "w").close()
+        requests = [("a log-in", late, late.login), ("a poll", host,
+                     lambda: host.ask("5", widsource="127.0.0.1", wportsource=7301, iop=2)),
+                    ("a message", guest, lambda: guest.send("127.0.0.1", 7301, 1, data="down")),
+                    ("a leave", guest, lambda: guest.ask("02", wadIP="127.0.0.1", wport=7302)),
+                    ("the account check", late, lambda: late.ask("00", iop=1))]
+        for name, player, request in requests:
+            with self.subTest(name):
+                self.assertFalse(request().startswith("*"))
+                self.assertEqual(player.status, 503)
+        self.assertEqual(site.get("/pub/index.php?lang=us")[0], 200)
+
+        os.remove(down)
+        # As it was: the poll took nothing, and the log-in, message and leave never came.
+        self.assertEqual([m[5] for m in host.messages()], ["before"])
+        self.assertEqual(host.status, 200)
+        self.assertEqual(host.users(), [("upguest", "Cl", "127.0.0.1", "7302")])
+        self.assertTrue(site.alive())
+        self.assertNotIn("Traceback", site.log_text())
+
+    def test_the_lobby_requests_number_n_2n_3n_fail(self):
+        site = self.start("--fail-every", "3")
+        host = Player(site, "nthhost", 7311, "Se", may_fail=True)
+        guest = Player(site, "nthguest", 7312, "Cl", may_fail=True)
+        steps = [
+            (host, host.login, 200), (guest, guest.login, 200),
+            (host, lambda: host.send("127.0.0.1", 7312, 1, data="lost"), 503),
+            (host, lambda: host.send("127.0.0.1", 7312, 1, data="kept"), 200),
+            (guest, guest.messages, 200), (guest, guest.messages, 503),
+            (guest, guest.messages, 200),
+        ]
+        statuses, replies = [], []
+        for player, request, _ in steps:
+            # Neither a page nor a refused HEAD counts as a lobby request.
+            self.assertEqual(site.get("/pub/index.php?lang=us")[0], 200)
+            self.assertEqual(site.get("/all/page0.php?req=00&wsurnom=x&wpassword=y",
+                                      method="HEAD")[0], 405)
+            replies.append(request())
+            statuses.append(player.status)
+        self.assertEqual(statuses, [status for _, _, status in steps])
+        # The failed message was never relayed, and the failed poll took nothing.
+        self.assertEqual([m[5] for m in replies[4]], ["kept"])
+        self.assertEqual(replies[6], [])
 
 
 class PagesAndFilesTest(unittest.TestCase):

@@ -2,7 +2,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <string>
 
@@ -16,11 +18,13 @@ public:
     ~StandInSite() { Stop(); }
 
     // Extra arguments go to the site as they stand (--files DIR, --accounts FILE,
-    // --banner-version V, --refuse tm|ar, --presence-timeout S ...). False when it did not
-    // start within the time.
+    // --banner-version V, --refuse tm|ar, --presence-timeout S, --fail-every N ...). False
+    // when it did not start within the time.
     bool Start(const QStringList& extraArgs = {}, int timeoutMs = 15000) {
+        if (!control_.isValid()) return false;
         QStringList args{QStringLiteral(MORVATEL_SOURCE_DIR "/site/morvatel_site.py"),
-                         QStringLiteral("--port"), QStringLiteral("0")};
+                         QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--down-file"),
+                         downFile()};
         args += extraArgs;
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start(QStringLiteral("python3"), args);
@@ -42,6 +46,13 @@ public:
         return false;
     }
 
+    // While down, every lobby request the running site gets answers 503; its pages go on.
+    bool SetDown(bool down) {
+        QFile file(downFile());
+        if (!down) return !file.exists() || file.remove();
+        return file.open(QIODevice::WriteOnly);
+    }
+
     // The base address, ending with "/" ("http://127.0.0.1:<port>/").
     const std::string& Url() const { return url_; }
     // Everything the site wrote to standard error so far (its request log).
@@ -57,6 +68,9 @@ public:
     }
 
 private:
+    QString downFile() const { return control_.filePath(QStringLiteral("down")); }
+
+    QTemporaryDir control_;  // holds the file whose presence takes the lobby down
     QProcess process_;
     std::string url_;
 };
