@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ChainScene.h"
-#include "game_view/ViewFixtures.h"
+#include "tableview/ViewFixtures.h"
 #include "render3d/Raster.h"
 #include "render3d/Render.h"
 

@@ -14,7 +14,7 @@
 #include "client/Voices.h"
 #include "game/Jeusc.h"
 #include "game/Statistics.h"
-#include "game/TableView.h"
+#include "tableview/TableView.h"
 #include "net/GameLinkGuest.h"
 #include "net/GameLinkHost.h"
 #include "platform/HttpComponent.h"

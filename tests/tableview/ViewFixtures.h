@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/Jeusc.h"
-#include "game/TableView.h"
+#include "tableview/TableView.h"
 #include "platform/Bitmap.h"
 #include "platform/Random.h"
 

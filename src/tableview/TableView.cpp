@@ -1,6 +1,6 @@
 // The table view: the chain rendered as shaded 3D boxes, the hands as flat tiles, and the
 // seats' names, pictures and round counts around it.
-#include "game/TableView.h"
+#include "tableview/TableView.h"
 
 #include <cmath>
 
