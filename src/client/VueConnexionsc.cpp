@@ -164,10 +164,7 @@ lobby::RequestMaker TForm14::Requests() {
     return lobby::RequestMaker(identity_, lobby::AppCounters());
 }
 
-std::string TForm14::CompetitionSuffix() const {
-    const std::string text = S(ComboBox1->currentText());
-    return text.size() >= 4 ? text.substr(text.size() - 4) : text;
-}
+std::string TForm14::CompetitionSuffix() const { return lobby::CompetitionSuffixOf(S(ComboBox1->currentText())); }
 
 int TForm14::ReturnIndexIP(const std::string& ip, int port) const {
     return lobby::ReturnIndexIP(LobbyUsers, ip, port);

@@ -6,9 +6,11 @@ std::string CompetitionNameOf(const std::string& item) {
     return item.size() >= 4 ? item.substr(0, item.size() - 4) : std::string();
 }
 
-bool NamesByFirstField(const std::string& item) {
-    return item.size() >= 4 && item.compare(item.size() - 4, 4, " (C)") == 0;
+std::string CompetitionSuffixOf(const std::string& item) {
+    return item.size() >= 4 ? item.substr(item.size() - 4) : std::string();
 }
+
+bool NamesByFirstField(const std::string& item) { return CompetitionSuffixOf(item) == " (C)"; }
 
 const std::string& ShownName(const cJoueur& user, bool firstField) {
     return firstField ? user.NameC : user.NameOther;

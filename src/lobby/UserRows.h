@@ -11,6 +11,8 @@ namespace lobby {
 // The competition shown in the competition box: its item less the four-character kind
 // suffix (" (C)", " (T)", " (W)"); empty for a shorter item.
 std::string CompetitionNameOf(const std::string& item);
+// That item's kind suffix (" (C)", " (T)" or " (W)"); empty for a shorter item.
+std::string CompetitionSuffixOf(const std::string& item);
 // In a competition whose item ends " (C)" users go by their first name (reply field 1),
 // in the others by their second.
 bool NamesByFirstField(const std::string& item);

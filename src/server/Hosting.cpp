@@ -3,6 +3,7 @@
 
 #include "platform/Latin1.h"
 #include "lobby/Stamps.h"
+#include "lobby/UserRows.h"
 #include "platform/Random.h"
 #include "server/ServerLanguage.h"
 #include "server/ServerSettings.h"
@@ -14,13 +15,7 @@ namespace server {
 using platform::Q;
 using platform::S;
 
-namespace {
-} // namespace
-
-std::string TForm1::competitionSuffix() const {
-    const std::string item = S(ComboBox1->currentText());
-    return item.size() >= 4 ? item.substr(item.size() - 4) : std::string();
-}
+std::string TForm1::competitionSuffix() const { return lobby::CompetitionSuffixOf(S(ComboBox1->currentText())); }
 
 void TForm1::hideCompetition() {
     imgComp0->hide();

@@ -8,41 +8,21 @@
 #include <regex>
 #include <set>
 
-#include "ServerFixture.h"
-#include "support/ScriptedSite.h"
+#include "ScriptedLobby.h"
 
 namespace {
 
-const std::string Users = "[ann;ann;FR;Cl;fr;now;127.0.0.1;3000]";
-
-class GameWindow : public ServerFixture {
+class GameWindow : public ScriptedLobby {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
-        port = FreePort();
-    }
-
-    std::optional<std::string> answer(const std::string& line) {
-        if (line.find("req=00") != std::string::npos) return ScriptedSite::Reply("*00:[Free Play;0][Tour;1]*");
-        if (line.find("req=01") != std::string::npos) return ScriptedSite::Reply("*01:" + Users + "*");
-        if (line.find("req=03") != std::string::npos) return ScriptedSite::Reply("*03:" + Users + "*");
-        if (line.find("req=5&") != std::string::npos) {
-            const std::string body = nextMessages.empty() ? "*05:*" : nextMessages;
-            nextMessages.clear();
-            return ScriptedSite::Reply(body);
-        }
-        return ScriptedSite::Reply("ok");
+        ScriptedLobby::SetUp();
+        Competitions = "[Free Play;0][Tour;1]";
     }
 
     void Start() {
         StartServer(SettingsText("robot", "pw", port), site.Url());
         main->show();
         main->showNormal();
-    }
-
-    bool InLobbyAndPolling(int ms = 10000) {
-        return WaitFor([&] { return main->ToolButton6->isEnabled() && main->Timer4->isActive(); }, ms) &&
-               WaitFor([&, polls = site.Count("req=5&")] { return site.Count("req=5&") > polls; }, ms);
     }
 
     // ann invites the robot and her program joins; true once the game runs and the join's
@@ -60,10 +40,6 @@ protected:
     }
 
     std::string history() const { return main->Memo2->toPlainText().toStdString(); }
-
-    std::string nextMessages;
-    ScriptedSite site{[this](const std::string& line) { return answer(line); }};
-    int port = 0;
 };
 
 } // namespace

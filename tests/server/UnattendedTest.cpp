@@ -2,44 +2,15 @@
 // that leave or fall silent between hands: it comes back to the lobby by itself.
 #include <QSignalSpy>
 
-#include "ServerFixture.h"
-#include "support/ScriptedSite.h"
+#include "ScriptedLobby.h"
 
 namespace {
 
-const std::string Users = "[ann;ann;FR;Cl;fr;now;127.0.0.1;3000]";
-
-class Unattended : public ServerFixture {
+class Unattended : public ScriptedLobby {
 protected:
-    void SetUp() override {
-        ServerFixture::SetUp();
-        port = FreePort();
-    }
-
-    // The site's usual answers; `down` answers 503, `hold` keeps the requests holding a part.
-    std::optional<std::string> answer(const std::string& line) {
-        if (down) return ScriptedSite::Reply("down", 503);
-        for (const std::string& part : hold)
-            if (line.find(part) != std::string::npos) return std::nullopt;
-        if (line.find("req=00") != std::string::npos) return ScriptedSite::Reply("*00:[Free Play;0]*");
-        if (line.find("req=01") != std::string::npos) return ScriptedSite::Reply("*01:" + Users + "*");
-        if (line.find("req=03") != std::string::npos) return ScriptedSite::Reply("*03:" + Users + "*");
-        if (line.find("req=5&") != std::string::npos) {
-            const std::string body = nextMessages.empty() ? "*05:*" : nextMessages;
-            if (!keepMessages) nextMessages.clear();
-            return ScriptedSite::Reply(body);
-        }
-        return ScriptedSite::Reply("ok");
-    }
-
     void Start() {
         StartServer(SettingsText("robot", "pw", port), site.Url());
         main->RetryDelayMs = 300;
-    }
-
-    bool InLobbyAndPolling(int ms = 10000) {
-        return WaitFor([&] { return main->ToolButton6->isEnabled() && main->Timer4->isActive(); }, ms) &&
-               WaitFor([&, polls = site.Count("req=5&")] { return site.Count("req=5&") > polls; }, ms);
     }
 
     int historyCount(const std::string& text) const {
@@ -48,13 +19,6 @@ protected:
         for (auto at = h.find(text); at != std::string::npos; at = h.find(text, at + 1)) ++n;
         return n;
     }
-
-    bool down = false;
-    std::vector<std::string> hold;
-    std::string nextMessages;
-    bool keepMessages = false;
-    ScriptedSite site{[this](const std::string& line) { return answer(line); }};
-    int port = 0;
 };
 
 } // namespace
