@@ -62,7 +62,9 @@ void TForm1::NouvellePartieLocal() {
         if (platform::ShowMessage(Ui("Do you really want to stop the game ?"), platform::SiteCaption,
                                   platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
             return;
-        if (CurrentGame->IsNetworkGame) {
+        // The question ran the event loop: the game may have ended (its result posted), been
+        // dropped or started over meanwhile. Only a network game still running is abandoned.
+        if (CurrentGame && !CurrentGame->GameOver && CurrentGame->IsNetworkGame) {
             if (auto* lobby = static_cast<TForm14*>(AppForms().Form14)) lobby->PostAbandon();
             GameAborted = true;
             LocalAbandon = true;
@@ -158,10 +160,16 @@ void TForm1::Timer1Timer() {
 
     // 1. A finished game only keeps its sockets closed; an aborted one is dropped.
     if (g.GameOver) {
-        // A finished network game keeps its sockets closed.
+        // A finished network game keeps its sockets closed. A host that drops its game (its
+        // own time-out, a guest gone) closes its guests' links too: they end the game as a
+        // lost link instead of waiting for its move.
         if (g.IsNetworkGame) {
-            if (g.IsHost && GameHost) GameHost->StopListening();
-            else if (!g.IsHost && GameGuest && GameGuest->IsConnected()) GameGuest->Close();
+            if (g.IsHost && GameHost) {
+                if (GameAborted) GameHost->Close();
+                else GameHost->StopListening();
+            } else if (!g.IsHost && GameGuest && GameGuest->IsConnected()) {
+                GameGuest->Close();
+            }
         }
         // The step that ended the game also ended its last round: that round's result and
         // the pigs are shown once before the game only waits.
@@ -237,10 +245,13 @@ void TForm1::logResult() {
                        (g.Winners.size() == 1 ? t.HasWonTheRound : t.HaveWonTheRound);
     Ecriremessage(line);
     Timer1->stop();
+    // However the game ended (pigs, or a shared round that took a seat to three wins after
+    // every seat had won one), nothing follows it: no next round, no clock.
+    const bool over = g.GameOver;
     Button1->move(W() / 2 - 52, H() - 130);
-    Button1->setVisible(!g.IsNetworkGame || !g.IsHost);
+    Button1->setVisible(!over && (!g.IsNetworkGame || !g.IsHost));
     Button1->raise();
-    if (g.IsNetworkGame && !g.IsHost) TimeUp->start();
+    if (!over && g.IsNetworkGame && !g.IsHost) TimeUp->start();
     else TimeUp->stop();
 
     if (!g.Pigs.empty()) {
@@ -253,15 +264,14 @@ void TForm1::logResult() {
             pigs += " " + t.AreThePigs;
         }
         Ecriremessage(pigs);
-        Button1->hide();
-        TimeUp->stop();
-        BitBtn1->hide();
-        GameAborted = false;
-        g.GameOver = true;
     } else {
         Voice.DireGagnerManche(g);
     }
-    if (g.GameOver) Stats = g.Stats;
+    if (over) {
+        BitBtn1->hide();
+        GameAborted = false;
+        Stats = g.Stats;
+    }
     setStatus(!Button1->isHidden()
                   ? " " + Ui("Click on Following round button.")
                   : " " + Ui("The game is over. Click on New Game to begin another."));
@@ -269,7 +279,8 @@ void TForm1::logResult() {
 }
 
 void TForm1::Button1Click() {
-    if (!CurrentGame) return;
+    // A finished game has no next round (the button is hidden then).
+    if (!CurrentGame || CurrentGame->GameOver) return;
     fillClientArea(CurrentTableColor);
     if (CurrentGame->IsNetworkGame) {
         // A guest asks its host for the next hand, or for a new game after every seat won.

@@ -65,6 +65,8 @@ void MainGameLink::StartReceived() { w_.TimerError->stop(); }
 void MainGameLink::GameCreated(net::JeuNet& game) {
     game.Theme[Jeu::ThemeTable] = w_.CurrentTableColor;
     w_.GameAborted = false;
+    // A leave of this game's peers is told again, whatever ended the last game.
+    w_.LocalAbandon = false;
     w_.SelectedHandIndex = -1;
     w_.Voice.DireDebuterPartie(game);
     if (w_.Voice.SoundOn && w_.Voice.SoundDevicesPresent && AppForms().Form5)
@@ -78,12 +80,20 @@ void MainGameLink::GameStarted(net::JeuNet& game, bool fetchPictures) {
     w_.BitBtn1->show();
     w_.BitBtn1->setEnabled(lobby && lobby->CompetitionSuffix() == " (C)");
     if (fetchPictures) w_.FetchNetPictures(game);
+    // A fresh game (also one after a hand every seat has won) starts with no button shown
+    // and no clock left from the last one.
+    w_.Button1->hide();
+    w_.TimeUp->stop();
     w_.Timer1->start();
     w_.CpuDelayCountdown = AppSettings().CpuDelayTicks;
     w_.SelectedHandIndex = -1;
 }
 
 void MainGameLink::HandDealt(net::JeuNet& game) {
+    // The deal may come on another guest's request: this side's next-round button and its
+    // clock for that request go; the tick starts the clock again when this seat is to move.
+    w_.Button1->hide();
+    w_.TimeUp->stop();
     w_.ReloadNetPictures(game);
     w_.Timer1->start();
     w_.CpuDelayCountdown = AppSettings().CpuDelayTicks;

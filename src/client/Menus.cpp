@@ -283,7 +283,8 @@ void TForm1::Editiondesjoueurs1Click() {
     if (QFileInfo(editor).isExecutable() && QProcess::startDetached(editor, {})) return;
     if (Web1->isEnabled()) {
         if (platform::ShowMessage(Ui("Vrk Editor not found. Do you want to download it now ?"),
-                                  platform::SiteCaption, platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes)
+                                  platform::SiteCaption, platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes &&
+            Web1->isEnabled())  // the site may have gone while the question was open
             OpenWebPage(11);
     } else {
         platform::ShowMessage(Ui(std::string("Vrk Editor not found. You can download it at ") +

@@ -258,6 +258,9 @@ bool TForm14::stopOnGameRunning() {
     if (platform::ShowMessage(Ui("Do you really want to stop the game ?"), platform::SiteCaption,
                               platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return false;
+    // The question ran the event loop: the game may have ended (its result posted) or been
+    // dropped meanwhile; then there is nothing left to stop.
+    if (!w.CurrentGame || w.CurrentGame->GameOver) return true;
     if (w.CurrentGame->IsNetworkGame) {
         PostAbandon();
         w.LocalAbandon = true;

@@ -45,6 +45,8 @@ void TForm1::ServerEntameJeu() {
     // notice: a guest told to connect to a port nobody listens on would wait in vain.
     platform::Randomize();
     acked_ = {};
+    ++gameSetups_;
+    leftForGame_ = false;
     net::GameLinkHost& host = *WSocketServer1;
     host.Close();
     host.PlayWithCpu = s.PlayWithCpu == 1;
@@ -156,6 +158,9 @@ void TForm1::JoinAccepted() {
     TimerError->stop();
     Timer4->stop();
     TimerRetry->stop();
+    // Once per game: a join after a hand every seat has won starts the same game over.
+    if (leftForGame_) return;
+    leftForGame_ = true;
     // The polls still on their way answer a lobby the robot has left.
     newLobbyRound();
     sendLobby(2, requests().LeaveCompetition());
@@ -248,10 +253,13 @@ void TForm1::Timer1Timer() {
     if (!g.RoundOver || seat.Chosen) {
         // 3.1 The move clock runs while a guest is to move: a guest that never answers ends
         // the game instead of holding the server for ever.
+        // Each turn has its own minute: with two guests, seat 0 follows seat 2 directly.
         if (!g.PlaysHere(g.SeatToMove)) {
-            if (!TimeUp->isActive()) TimeUp->start();
+            if (!TimeUp->isActive() || clockSeat_ != g.SeatToMove) TimeUp->start();
+            clockSeat_ = g.SeatToMove;
         } else {
             TimeUp->stop();
+            clockSeat_ = -1;
         }
         // 3.2 The computer's pause.
         const bool computer = seat.Kind == Joueur::KindComputer ||
@@ -281,6 +289,7 @@ void TForm1::Timer1Timer() {
     Timer1->stop();
     // The guest has a minute to ask for the next hand.
     TimeUp->start();
+    clockSeat_ = -1;
 }
 
 } // namespace server

@@ -43,12 +43,19 @@ std::string profileName(const std::string& file, bool& ok) {
 void TForm1::ToolButton5Click() {
     // 1. A game that still runs is stopped first.
     if (CurrentGame && !CurrentGame->GameOver) {
+        const int setup = gameSetups_;
         if (platform::ShowMessage(Srv("Do you really want to stop the game ?"), platform::SiteCaption,
                                   platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
             return;
-        CurrentGame->GameOver = true;
-        // Reported and dropped here: the driver's next tick would run Connect a second time.
-        ReportAbandon();
+        // The question ran the event loop. A game dropped meanwhile has already taken the
+        // robot back (its tick ran Connect), and a later game was never asked about.
+        if (!CurrentGame || gameSetups_ != setup) return;
+        // Reported (unless its result went first) and dropped here: the driver's next tick
+        // would run Connect a second time.
+        if (!CurrentGame->GameOver) {
+            CurrentGame->GameOver = true;
+            ReportAbandon();
+        }
         dropGame();
     }
     TimerRetry->stop();

@@ -163,6 +163,8 @@ void TForm7::BitBtn2Click() {
     if (platform::ShowMessage(Srv("Do you really want to delete this Vrk Player ?"), platform::SiteCaption,
                               platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return;
+    // The language in use is never deleted, also when it became so while the question was open.
+    if (file == AppSettings().LngFilePath) return;
     if (auto path = client::LanguagePath(file)) {
         platform::ChangeToProgramFolder();
         QFile::remove(platform::FileSystemPath(*path));

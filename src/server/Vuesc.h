@@ -252,6 +252,11 @@ private:
     bool refusalShown_ = false;
     bool siteDownSaid_ = false;  // the history has told the site's failure
     bool resultReported_ = false;  // the current game's result has gone to the site
+    // The robot has left the lobby's list for the game being set up; a fresh start of the
+    // same game (every seat won a hand) leaves nothing more.
+    bool leftForGame_ = false;
+    int gameSetups_ = 0;  // games set up so far (ServerEntameJeu)
+    int clockSeat_ = -1;  // the seat whose turn TimeUp times; -1 none
     void dropGame();  // the options window was opened for the current refusal
     void hideCompetition();
     bool showingOptions() const;
