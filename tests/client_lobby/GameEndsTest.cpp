@@ -1,0 +1,333 @@
+// Every way a game ends, as the main window shows it through its own timers: a game that
+// ends with no pig, a host that drops its game, a hand dealt on another guest's request,
+// a game every seat has won a round of, and the question "Do you really want to stop the
+// game ?" while the game changes under it.
+#include <QTest>
+
+#include "LobbyFixture.h"
+#include "client/ScriptedUser.h"
+#include "client/VueInfoJeu.h"
+#include "game/Statistics.h"
+
+namespace {
+
+const std::string GameIsOver = " The game is over. Click on New Game to begin another.";
+const std::string LostByTime = "You have lost the game because you took too much time to play.";
+const std::string StopQuestion = "Do you really want to stop the game ?";
+
+Domino Tile(int a, int b) {
+    Domino d;
+    d.Value1 = a;
+    d.Value2 = b;
+    return d;
+}
+
+void GiveHand(Joueur& seat, std::initializer_list<std::pair<int, int>> tiles) {
+    seat.ClearHand();
+    for (auto [a, b] : tiles) seat.AddDomino(Tile(a, b));
+}
+
+int Count(const std::vector<std::string>& texts, const std::string& text) {
+    return int(std::count(texts.begin(), texts.end(), text));
+}
+
+// The main window as the guest of a host the test speaks for, on a fixed deal (host
+// numbering): the guest "Anna" at seat 0, the host at seat 1, the host's computer at seat 2.
+// The host holds every six and leads its double; the others hold none, so a hand is blocked
+// by three passes, where the guest and the computer tie (31 pips each, seven tiles).
+// The guest sees the computer at its seat 0 and the host at its seat 2.
+class ScriptedHost {
+public:
+    explicit ScriptedHost(client::TForm1& main) : main_(main) {}
+
+    static net::DealTiles Deal() {
+        const std::array<std::array<std::pair<int, int>, 7>, 3> hands{{
+            {{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {0, 1}}},
+            {{{6, 6}, {6, 5}, {6, 4}, {6, 3}, {6, 2}, {6, 1}, {6, 0}}},
+            {{{0, 5}, {1, 5}, {2, 3}, {0, 4}, {1, 4}, {0, 3}, {1, 2}}},
+        }};
+        net::DealTiles deal{};
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i < 7; ++i) deal[s][i] = Tile(hands[s][i].first, hands[s][i].second);
+        return deal;
+    }
+
+    // The guest connects, joins and gets the start line; the host's double is on the table
+    // and the computer is to move.
+    bool Start() {
+        main_.ClientEntameJeu("127.0.0.1", host_.port(), "127.0.0.1");
+        if (!host_.accept() || !host_.pipe().waitLines(1)) return false;
+        host_.pipe().sendLine(net::StartGameLine({"Anna", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.9", ""},
+                                                 {"1", "0", "3"}, Deal()));
+        return WaitFor([&] { return game() && game()->SeatToMove == 0 && main_.Timer1->isActive(); });
+    }
+    // The computer passes, then the guest's own tick passes for it (it holds no six): the
+    // host is to move, and its pass will block the hand.
+    bool ToTheHostsPass() {
+        const std::size_t before = host_.pipe().lines().size();
+        host_.pipe().sendLine(net::HostPassLine(2));
+        return WaitFor([&] {
+            return !host_.pipe().withCode('3', before).empty() && game() && game()->SeatToMove == 2;
+        });
+    }
+    void HostPasses() { host_.pipe().sendLine(net::HostPassLine(1)); }
+    void Send(const std::string& line) { host_.pipe().sendLine(line); }
+    void Leave() { host_.pipe().socket().abort(); }
+
+    net::JeuNet* game() { return dynamic_cast<net::JeuNet*>(main_.CurrentGame.get()); }
+
+private:
+    client::TForm1& main_;
+    RawHost host_;
+};
+
+// A round that ends on the next turn step of seat 2 (a computer seat with no tile for the
+// ends): three passes in a row, seats 0 and 2 tie and share it.
+void BlockOnSeat2(Jeu& g) {
+    GiveHand(g.Seats[0], {{1, 0}});
+    GiveHand(g.Seats[1], {{3, 2}});
+    GiveHand(g.Seats[2], {{0, 1}});
+    g.LeftEnd = g.RightEnd = 6;
+    g.Passed = {true, true, false};
+    g.SeatToMove = 2;
+}
+
+} // namespace
+
+// A shared round that takes a seat to three wins after every seat has won one ends the game
+// with no pig. It ends as any game does: no next-round button, no clock, the game-over
+// status, and on a guest exactly one result.
+TEST(GameEnds, AGameThatEndsWithNoPigEndsAsAnyOther) {
+    for (bool guest : {false, true}) {
+        SCOPED_TRACE(guest ? "a guest" : "a local game");
+        LobbyWindows w;
+        client::AppSettings().CpuSpeed = 12;
+        client::TForm1& main = w.main();
+        main.TimeUp->setInterval(200);
+        ScriptedHost host(main);
+        if (guest) {
+            ASSERT_TRUE(host.Start());
+            ASSERT_TRUE(host.ToTheHostsPass());
+            // Before this hand: the computer none, the guest two, the host one.
+            host.game()->RoundWins = {0, 2, 1};
+            host.HostPasses();
+        } else {
+            main.NouvellePartieLocal();
+            main.CurrentGame->RoundWins = {2, 1, 0};
+            BlockOnSeat2(*main.CurrentGame);
+        }
+        // The window's own timer plays the step and shows the result.
+        ASSERT_TRUE(WaitFor([&] { return main.CurrentGame && main.CurrentGame->GameOver && !main.Timer1->isActive(); }));
+        const Jeu& g = *main.CurrentGame;
+        EXPECT_TRUE(g.Pigs.empty());
+        EXPECT_TRUE(g.AllSeatsWon);
+        Pump(700);  // more than three turn clocks
+        EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), GameIsOver);
+        EXPECT_TRUE(main.Button1->isHidden());
+        EXPECT_FALSE(main.TimeUp->isActive());
+        EXPECT_EQ(Count(w.windows.messages.texts, LostByTime), 0);
+        const auto log = client::AppForms().Form4->Memo1->toPlainText().toStdString();
+        EXPECT_NE(log.find(" have won the round"), std::string::npos) << log;
+        if (guest) {
+            ASSERT_TRUE(WaitFor([&] { return w.site.Count("08") >= 1; }));
+            Pump(200);
+            ASSERT_EQ(w.site.Count("08"), 1u);
+            EXPECT_EQ(w.site.Of("08")[0].key("wres"), "1");  // the guest won, nobody is the pig
+        } else {
+            EXPECT_EQ(w.site.Count("08"), 0u);
+        }
+        // Nothing starts from the button's handler either.
+        const Jeu* same = main.CurrentGame.get();
+        main.Button1Click();
+        EXPECT_EQ(main.CurrentGame.get(), same);
+        EXPECT_FALSE(main.Timer1->isActive());
+    }
+}
+
+// A hand that every seat has won a round by, before anyone has three, starts a fresh game:
+// the button offers it and the window's timer plays it.
+TEST(GameEnds, WhenEverySeatHasWonARoundTheButtonStartsAFreshGame) {
+    LobbyWindows w;
+    client::AppSettings().CpuSpeed = 12;
+    client::TForm1& main = w.main();
+    main.NouvellePartieLocal();
+    const Statistics before = main.Stats;
+    Jeu* first = main.CurrentGame.get();
+    first->RoundWins = {1, 1, 0};
+    first->RoundsDealt = 3;
+    // Seat 2 empties its hand with its last tile.
+    GiveHand(first->Seats[2], {{4, 1}});
+    first->LeftEnd = 4;
+    first->RightEnd = 6;
+    first->SeatToMove = 2;
+    ASSERT_TRUE(WaitFor([&] { return first->RoundOver && !main.Timer1->isActive(); }));
+    EXPECT_TRUE(first->AllSeatsWon);
+    EXPECT_FALSE(first->GameOver);
+    EXPECT_FALSE(main.Button1->isHidden());
+    EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), " Click on Following round button.");
+
+    QTest::mouseClick(main.Button1, Qt::LeftButton);
+    ASSERT_NE(main.CurrentGame.get(), nullptr);
+    const Jeu& fresh = *main.CurrentGame;
+    EXPECT_EQ(fresh.RoundWins, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(fresh.RoundsDealt, 1);
+    EXPECT_FALSE(fresh.AllSeatsWon);
+    EXPECT_TRUE(main.Button1->isHidden());
+    EXPECT_TRUE(main.Timer1->isActive());
+    EXPECT_EQ(main.Stats.Played, before.Played) << "no game was counted";
+    // The fresh game goes on under the window's timer.
+    const int played = fresh.PlayedCount();
+    ScriptedUser user{main};
+    ASSERT_TRUE(WaitFor([&] {
+        if (fresh.SeatToMove == 1 && fresh.Seats[1].Waiting && !fresh.Seats[1].Chosen) user.playOnce();
+        return fresh.PlayedCount() > played + 2 || fresh.RoundOver;
+    }));
+}
+
+// The host's own clock runs out: the game is dropped and its guest's link closes, so the
+// guest ends the game as a lost link instead of waiting for the host's move.
+TEST(GameEnds, TheHostsOwnTimeOutClosesItsGuestsLink) {
+    LobbyWindows w("Hosty", 1);
+    client::Settings& s = client::AppSettings();
+    s.CpuSpeed = 12;
+    s.ServerPort = FreePort();
+    platform::SetFixedSeed(7);
+    client::TForm1& main = w.main();
+    ASSERT_TRUE(main.ServerEntameJeu({net::LobbySlot{"CPU", 3, ""}, net::LobbySlot{"Guesty", 1, "127.0.0.1"}},
+                                     "127.0.0.1"));
+    net::HeadlessGameWindow guestWindow;
+    net::GameLinkGuest guest(guestWindow);
+    guest.Setup = main.CurrentGameSetup();
+    guest.StatisticsFile = w.windows.folder.path() + "/guest.sta";
+    guest.LobbyAddress = "127.0.0.1";
+    SideDriver driver(guestWindow, &guest);
+    guest.Connect("127.0.0.1", s.ServerPort);
+    ASSERT_TRUE(WaitFor([&] { return dynamic_cast<JeuNet*>(main.CurrentGame.get()) && guestWindow.Game; }));
+
+    // The host's player never moves; the window's own timers run the game and the clock.
+    main.TimeUp->setInterval(300);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            driver.tick();
+            return Count(w.windows.messages.texts, LostByTime) == 1;
+        },
+        15000));
+    ASSERT_TRUE(WaitFor([&] { return guestWindow.Game->GameOver; }));
+    EXPECT_TRUE(guestWindow.GameAborted);
+    EXPECT_EQ(guestWindow.Status, "One of the players have left the game.");
+    EXPECT_FALSE(guest.IsConnected());
+    ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
+    EXPECT_EQ(main.GameHost->ConnectionCount(), 0);
+    ASSERT_TRUE(WaitFor([&] { return w.site.Count("08") == 1; }));
+    EXPECT_EQ(w.site.Of("08")[0].key("wres"), "5");
+}
+
+// With two guests, a hand may be dealt on the other guest's request: this guest's
+// next-round button goes and its clock starts again for its own turn.
+TEST(GameEnds, AHandDealtOnTheOtherGuestsRequestHidesTheButtonAndRestartsTheClock) {
+    LobbyWindows w;
+    client::AppSettings().CpuSpeed = 12;
+    client::TForm1& main = w.main();
+    ScriptedHost host(main);
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(host.ToTheHostsPass());
+    host.HostPasses();  // the guest and the computer share the first hand
+    ASSERT_TRUE(WaitFor([&] { return host.game()->RoundOver && !main.Button1->isHidden(); }));
+    EXPECT_FALSE(host.game()->GameOver);
+    ASSERT_TRUE(main.TimeUp->isActive());
+    main.TimeUp->start(4000);  // the minute the guest has to ask, shortened
+
+    Pump(2500);
+    // The other guest asked: the host deals (the guest leads, as the hand's first winner).
+    host.Send(net::DealLine(ScriptedHost::Deal()));
+    host.Send(net::TurnLine(0));
+    ASSERT_TRUE(WaitFor([&] { return !host.game()->RoundOver && main.TimeUp->isActive(); }));
+    EXPECT_TRUE(main.Button1->isHidden());
+    EXPECT_EQ(host.game()->SeatToMove, 1);
+    // The first clock would have run out 1.5 s after the deal; the guest's own turn has its
+    // whole time.
+    Pump(2500);
+    EXPECT_EQ(Count(w.windows.messages.texts, LostByTime), 0);
+    EXPECT_FALSE(host.game()->GameOver);
+}
+
+// "Do you really want to stop the game ?" runs the event loop while it is open. The host
+// leaving or the game ending meanwhile is what Yes finds: no crash, no abandon after a
+// result, and the window goes on from the state it is in.
+TEST(GameEnds, TheStopQuestionActsOnTheGameAsItIsWhenAnswered) {
+    enum class Asker { NewGame, LobbyConnect };
+    enum class Meanwhile { HostLeaves, GameEnds };
+    const struct {
+        Asker asker;
+        Meanwhile meanwhile;
+        const char* name;
+    } cases[] = {
+        {Asker::NewGame, Meanwhile::HostLeaves, "New Game, the host leaves"},
+        {Asker::NewGame, Meanwhile::GameEnds, "New Game, the game ends"},
+        {Asker::LobbyConnect, Meanwhile::HostLeaves, "Connect, the host leaves"},
+        {Asker::LobbyConnect, Meanwhile::GameEnds, "Connect, the game ends"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LobbyWindows w;
+        client::AppSettings().CpuSpeed = 12;
+        client::TForm1& main = w.main();
+        ScriptedHost host(main);
+        ASSERT_TRUE(host.Start());
+        ASSERT_TRUE(host.ToTheHostsPass());
+        if (c.meanwhile == Meanwhile::GameEnds) host.game()->RoundWins = {0, 2, 1};
+
+        const bool leaves = c.meanwhile == Meanwhile::HostLeaves;
+        w.windows.messages.RunEventLoopWhileOpen(
+            10000, [&] { leaves ? host.Leave() : host.HostPasses(); },
+            [&] {
+                if (leaves) return !main.CurrentGame;  // the tick has dropped the lost game
+                return main.CurrentGame && main.CurrentGame->GameOver && !main.Timer1->isActive() &&
+                       w.site.Count("08") == 1;
+            });
+        if (c.asker == Asker::NewGame) main.NouvellePartieLocal();
+        else w.lobby().ToolButton5Click();
+        w.windows.messages.AnswerAtOnce();
+        EXPECT_EQ(Count(w.windows.messages.texts, StopQuestion), 1);
+
+        Pump(300);
+        const auto results = w.site.Of("08");
+        if (leaves) {
+            EXPECT_TRUE(results.empty()) << "nothing was left to stop";
+        } else {
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(results[0].key("wres"), "1") << "the result, and no abandon after it";
+        }
+        if (c.asker == Asker::NewGame) {
+            ASSERT_TRUE(main.CurrentGame);
+            EXPECT_FALSE(main.CurrentGame->IsNetworkGame) << "a local game follows";
+            EXPECT_TRUE(main.Timer1->isActive());
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return w.site.Count("01") == 1; })) << "the lobby connects";
+        }
+    }
+}
+
+// A game lost by time marks the local side as the one that left; the next network game
+// starts unmarked, so its host's leave is told again.
+TEST(GameEnds, AfterAGameLostByTimeTheNextOpponentsLeaveIsTold) {
+    LobbyWindows w;
+    client::AppSettings().CpuSpeed = 12;
+    client::TForm1& main = w.main();
+    {
+        ScriptedHost first(main);
+        ASSERT_TRUE(first.Start());
+        ASSERT_TRUE(first.ToTheHostsPass());
+        first.HostPasses();
+        ASSERT_TRUE(WaitFor([&] { return first.game()->RoundOver && main.TimeUp->isActive(); }));
+        main.TimeUp->start(50);  // the guest never asks for the next hand
+        ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
+        EXPECT_EQ(Count(w.windows.messages.texts, LostByTime), 1);
+    }
+    ScriptedHost second(main);
+    ASSERT_TRUE(second.Start());
+    main.StatusBar1->clearMessage();
+    second.Leave();
+    ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
+    EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), "One of the players have left the game.");
+}
