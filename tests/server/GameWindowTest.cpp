@@ -138,6 +138,55 @@ TEST_F(GameWindow, ConnectInAGameAsksAndOnlyYesEndsIt) {
     EXPECT_EQ(site.Count("wres=5"), 1);
 }
 
+// The question runs the event loop while it is open: the guest leaving meanwhile ends the
+// game, and its tick takes the robot back to the lobby. Yes then finds nothing to stop: no
+// crash, one abandon, one log-in.
+TEST_F(GameWindow, ConnectAnsweredAfterTheGuestLeftFindsTheGameGone) {
+    Start();
+    net::HeadlessGameWindow window;
+    std::unique_ptr<net::GameLinkGuest> guest;
+    ASSERT_TRUE(Hosting(window, guest));
+    const int logins = site.Count("req=01");
+    MessageRecorder yes(platform::MsgAnswer::Yes);
+    yes.RunEventLoopWhileOpen(10000, [&] { guest.reset(); },
+                              [&] { return !main->CurrentGame && site.Count("req=01") > logins; });
+    main->ToolButton5->click();
+    ASSERT_EQ(yes.texts.size(), 1u);
+    EXPECT_EQ(yes.texts[0], "Do you really want to stop the game ?");
+    ASSERT_TRUE(InLobbyAndPolling());
+    Pump(300);
+    EXPECT_EQ(site.Count("req=01"), logins + 1);
+    EXPECT_EQ(site.Count("req=08"), 1);
+    EXPECT_EQ(site.Count("wres=5"), 1);
+}
+
+// A hand every seat has won starts the same game over on the guest's join: the robot has
+// already left the lobby's list for it and leaves nothing more.
+TEST_F(GameWindow, TheRobotLeavesTheListOncePerGame) {
+    Start();
+    net::HeadlessGameWindow window;
+    std::unique_ptr<net::GameLinkGuest> guest;
+    ASSERT_TRUE(Hosting(window, guest));
+    const int leaves = site.Count("req=02");
+    net::JeuNet* first = main->CurrentGame.get();
+    // The hand that every seat won has just ended, on both sides.
+    for (net::JeuNet* g : {first, window.Game.get()}) {
+        g->RoundWins = {1, 1, 1};
+        g->RoundOver = true;
+        g->AllSeatsWon = true;
+    }
+    guest->NextRound();  // the guest's join for the fresh game
+    ASSERT_TRUE(WaitFor([&] { return main->CurrentGame && main->CurrentGame.get() != first; }));
+    Pump(500);
+    EXPECT_EQ(site.Count("req=02"), leaves);
+    // The next game set up leaves the list again.
+    guest.reset();
+    ASSERT_TRUE(WaitFor([&] { return !main->CurrentGame; }));
+    net::HeadlessGameWindow next;
+    ASSERT_TRUE(Hosting(next, guest));
+    EXPECT_EQ(site.Count("req=02"), leaves + 1);
+}
+
 // The log of a hosted game words every move "<name> joue le a de b" and every pass
 // "<name> boude", the guest's as the server's own.
 TEST_F(GameWindow, TheGameLogWordsMovesAndPassesOfEverySeatInFrench) {

@@ -290,3 +290,75 @@ TEST_F(Hosting, AFloodOfAcknowledgementsSendsOneNoticeToThePlayerBeingSetUp) {
     EXPECT_NE(notices[1].find("&widdestin=127.0.0.1&wportdestin=3000&"), std::string::npos) << notices[1];
     main->Timer4->stop();
 }
+
+// With two human guests seat 0 moves right after seat 2: its turn has the whole minute, not
+// what seat 2 left of it.
+TEST_F(Hosting, WithTwoGuestsEachTurnHasItsOwnMinute) {
+    Invited(0);
+    main->NMHTTP5Success("*05:[2;stamp;127.0.0.1;3001;x;]*");
+    auto a = Join(false);  // seat 0
+    auto b = Join(false);  // seat 2
+    ASSERT_TRUE(WaitFor([&] { return main->WSocketServer1->ConnectionCount() == 2; }));
+    a->sendLine("8:&");
+    Pump(100);
+    b->sendLine("8:&");
+    ASSERT_TRUE(WaitFor([&] { return main->CurrentGame != nullptr; }));
+    main->Timer1->stop();
+    main->CpuDelayTicks = 0;
+    JeuNet& g = *main->CurrentGame;
+    // Up to seat 2's turn: the server's seat steps, seat 0's guest plays.
+    for (int i = 0; i < 30 && !(g.SeatToMove == 2 && !g.RoundOver); ++i) {
+        if (g.PlaysHere(g.SeatToMove)) {
+            main->Timer1Timer();
+            continue;
+        }
+        const int seat = g.SeatToMove;
+        (seat == 0 ? *a : *b).sendLine(MoveFor(g, seat));
+        ASSERT_TRUE(WaitFor([&] { return g.SeatToMove != seat || g.RoundOver; }));
+    }
+    ASSERT_EQ(g.SeatToMove, 2);
+    ASSERT_FALSE(g.RoundOver);
+    main->Timer1Timer();
+    ASSERT_TRUE(main->TimeUp->isActive());
+    Pump(1500);  // seat 2 thinks
+    b->sendLine(MoveFor(g, 2));
+    ASSERT_TRUE(WaitFor([&] { return g.SeatToMove != 2 || g.RoundOver; }));
+    ASSERT_EQ(g.SeatToMove, 0);
+    ASSERT_FALSE(g.RoundOver);
+    main->Timer1Timer();
+    ASSERT_TRUE(main->TimeUp->isActive());
+    EXPECT_GT(main->TimeUp->remainingTime(), main->TimeUp->interval() - 1000);
+}
+
+// The driver's texts: whom it waits for, and a round two seats share on one line.
+TEST_F(Hosting, TheStatusNamesTheSeatAwaitedAndASharedRoundIsOneLine) {
+    Invited();
+    auto guest = Join();
+    ASSERT_TRUE(WaitFor([&] { return main->CurrentGame != nullptr; }));
+    main->Timer1->stop();
+    main->CpuDelayTicks = 0;
+    JeuNet& g = *main->CurrentGame;
+    EXPECT_NE(main->Memo2->toPlainText().toStdString().find(" : Robot connexion (robot)"), std::string::npos);
+    // Seat 0 (ann) is the guest.
+    g.SeatToMove = 0;
+    main->Timer1Timer();
+    EXPECT_EQ(main->StatusBar1->currentMessage().toStdString(), " We are wainting for ann ...");
+
+    // The server's own seat passes last on ends nobody can match; ann and the computer tie.
+    g.Seats[0].ClearHand();
+    g.Seats[0].AddDomino(Domino{1, 0});
+    g.Seats[1].ClearHand();
+    g.Seats[1].AddDomino(Domino{3, 2});
+    g.Seats[2].ClearHand();
+    g.Seats[2].AddDomino(Domino{0, 1});
+    g.LeftEnd = g.RightEnd = 6;
+    g.Passed = {true, false, true};
+    g.SeatToMove = 1;
+    main->Timer1Timer();  // the pass that blocks the round
+    ASSERT_TRUE(g.RoundOver);
+    main->Timer1Timer();  // the round's result
+    const std::string log = server::AppForms().Form4->Memo1->toPlainText().toStdString();
+    EXPECT_NE(log.find(" *ann and " + g.Seats[2].Name + " have won the round"), std::string::npos) << log;
+    EXPECT_FALSE(main->Timer1->isActive());
+    EXPECT_TRUE(main->TimeUp->isActive()) << "the guest has a minute to ask for the next hand";
+}
