@@ -2,7 +2,9 @@
 // empty folder against the stand-in site, and the client's main and lobby windows, in this
 // process, are its guest, driven through their controls. One whole game at the real pace,
 // then a second game that the robot takes and the guest leaves.
+#include <QElapsedTimer>
 #include <QTest>
+#include <cstdint>
 #include <cstdlib>
 
 #include "net/NetSupport.h"
@@ -84,6 +86,34 @@ Statistics AfterOneGame(const Jeu& g, int seat) {
     }
     if (pig) s.Lost = 1;
     return s;
+}
+
+// A whole game has no bound on its length: every seat winning a hand before anyone has three
+// starts it over, as often as it happens. So the wait ends with a failure only when the game
+// stops moving: no tile, pass, hand or fresh game for longer than a turn may last.
+bool WhileTheGameMoves(client::TForm1& w, const std::function<bool()>& done, int stillMs = 90000) {
+    const auto state = [&w] {
+        const Jeu* g = w.CurrentGame.get();
+        if (!g) return std::string("none");
+        std::string s = std::to_string(reinterpret_cast<std::uintptr_t>(g)) + "/" + std::to_string(g->RoundsDealt) +
+                        "/" + std::to_string(g->PlayedCount()) + "/" + std::to_string(g->SeatToMove) + "/" +
+                        std::to_string(g->RoundOver);
+        for (bool p : g->Passed) s += p ? "p" : "-";
+        return s;
+    };
+    std::string last = state();
+    QElapsedTimer still;
+    still.start();
+    while (!done()) {
+        const std::string now = state();
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+        if (still.elapsed() > stillMs) return false;
+        Pump(2);
+    }
+    return true;
 }
 
 // The result code a seat posts: 0 won with two pigs, 1 won, 2 lost, 3 the pig.
@@ -211,12 +241,10 @@ TEST(ServerAndClient, TheClientPlaysAWholeGameWithTheRobotWhichThenTakesTheNext)
     // game is looked up at every step: a hand that every seat has won starts a fresh game.
     ScriptedUser user{w};
     const auto current = [&] { return dynamic_cast<net::JeuNet*>(w.CurrentGame.get()); };
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            PlayerTick(w, user);
-            return !current() || current()->GameOver || w.GameAborted;
-        },
-        480000))
+    ASSERT_TRUE(WhileTheGameMoves(w, [&] {
+        PlayerTick(w, user);
+        return !current() || current()->GameOver || w.GameAborted;
+    })) << "the game stood still\n"
         << m.Story();
     ASSERT_NE(current(), nullptr) << m.Story();
     ASSERT_FALSE(w.GameAborted) << m.Story();
@@ -235,7 +263,10 @@ TEST(ServerAndClient, TheClientPlaysAWholeGameWithTheRobotWhichThenTakesTheNext)
         },
         20000))
         << "robot wres " << robots << ", guest wres " << mine << "\n" << m.requests->text();
-    EXPECT_LT(m.requests->find({"req=02&wsurnom=robot&"}), robotResult) << "the robot left the list when the guest joined";
+    const int leave = m.requests->find({"req=02&wsurnom=robot&"});
+    EXPECT_LT(leave, robotResult) << "the robot left the list when the guest joined";
+    EXPECT_EQ(m.requests->find({"req=02&wsurnom=robot&"}, leave + 1), -1)
+        << "one leave for the game, however often it started over\n" << m.requests->text();
     EXPECT_EQ(m.requests->find({"wres=5"}), -1) << m.requests->text();
 
     // Both statistics files count the game.
@@ -252,10 +283,12 @@ TEST(ServerAndClient, TheClientPlaysAWholeGameWithTheRobotWhichThenTakesTheNext)
     ASSERT_TRUE(WaitFor([&] { return w.NewGame1->isEnabled(); }));
     w.NewGame1->trigger();
     EXPECT_FALSE(w.CurrentGame && w.CurrentGame->IsNetworkGame) << "a local game follows";
+    // The guest's abandon goes out on its own; the robot's end of the game and its log-in may
+    // reach the site before it.
     EXPECT_TRUE(WaitFor(
         [&] {
-            const int abandon = m.requests->find({"req=08&wsurnom=Guesty&", "wres=5"}, started);
-            return abandon > 0 && m.requests->find({"req=01&wsurnom=robot&"}, abandon) > 0;
+            return m.requests->find({"req=08&wsurnom=Guesty&", "wres=5"}, started) > 0 &&
+                   m.requests->find({"req=01&wsurnom=robot&"}, started) > 0;
         },
         20000))
         << m.requests->text();
@@ -289,8 +322,8 @@ TEST(ServerAndClient, AccentedNicknamesMeetAndReachEachOthersTable) {
     w.NewGame1->trigger();
     EXPECT_TRUE(WaitFor(
         [&] {
-            const int abandon = m.requests->find({"req=08&" + m.guestKey(), "wres=5"}, started);
-            return abandon > 0 && m.requests->find({"req=01&" + m.robotKey()}, abandon) > 0;
+            return m.requests->find({"req=08&" + m.guestKey(), "wres=5"}, started) > 0 &&
+                   m.requests->find({"req=01&" + m.robotKey()}, started) > 0;
         },
         20000))
         << m.requests->text();
