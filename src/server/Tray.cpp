@@ -101,6 +101,7 @@ void TForm1::FormCloseQuery() {
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
     };
+    const bool inLobby = ToolButton6->isEnabled();
     // 1. A running game is reported as abandoned.
     if (CurrentGame && !CurrentGame->GameOver && CurrentGame->IsNetworkGame == 1) {
         // The closed link must not report the game a second time.
@@ -110,9 +111,9 @@ void TForm1::FormCloseQuery() {
         if (CurrentGame->IsHost) WSocketServer1->Close();
         waitFor(8);
     }
-    // 2. The robot leaves the lobby. Read after the wait above, which let replies in: a log-in
-    // answered meanwhile has put the robot in the lobby too.
-    if (ToolButton6->isEnabled()) {
+    // 2. The robot leaves the lobby: it was there, or a log-in answered during the wait above
+    // has put it there.
+    if (inLobby || ToolButton6->isEnabled()) {
         sendLobby(2, requests().Leave());
         waitFor(2);
     }

@@ -7,6 +7,7 @@
 #include "LobbyFixture.h"
 #include "client/ScriptedUser.h"
 #include "client/VueInfoJeu.h"
+#include "game/GameFixtures.h"
 #include "game/Statistics.h"
 
 namespace {
@@ -14,18 +15,6 @@ namespace {
 const std::string GameIsOver = " The game is over. Click on New Game to begin another.";
 const std::string LostByTime = "You have lost the game because you took too much time to play.";
 const std::string StopQuestion = "Do you really want to stop the game ?";
-
-Domino Tile(int a, int b) {
-    Domino d;
-    d.Value1 = a;
-    d.Value2 = b;
-    return d;
-}
-
-void GiveHand(Joueur& seat, std::initializer_list<std::pair<int, int>> tiles) {
-    seat.ClearHand();
-    for (auto [a, b] : tiles) seat.AddDomino(Tile(a, b));
-}
 
 int Count(const std::vector<std::string>& texts, const std::string& text) {
     return int(std::count(texts.begin(), texts.end(), text));
@@ -48,7 +37,7 @@ public:
         }};
         net::DealTiles deal{};
         for (int s = 0; s < 3; ++s)
-            for (int i = 0; i < 7; ++i) deal[s][i] = Tile(hands[s][i].first, hands[s][i].second);
+            for (int i = 0; i < 7; ++i) deal[s][i] = D(hands[s][i].first, hands[s][i].second);
         return deal;
     }
 

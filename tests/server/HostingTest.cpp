@@ -1,6 +1,7 @@
 // Hosting on the server with scripted guests and no site: the opening of a game, the
 // guest's lines, the game driver and the time-outs.
 #include "ServerFixture.h"
+#include "game/GameFixtures.h"
 
 namespace {
 
@@ -345,12 +346,9 @@ TEST_F(Hosting, TheStatusNamesTheSeatAwaitedAndASharedRoundIsOneLine) {
     EXPECT_EQ(main->StatusBar1->currentMessage().toStdString(), " We are wainting for ann ...");
 
     // The server's own seat passes last on ends nobody can match; ann and the computer tie.
-    g.Seats[0].ClearHand();
-    g.Seats[0].AddDomino(Domino{1, 0});
-    g.Seats[1].ClearHand();
-    g.Seats[1].AddDomino(Domino{3, 2});
-    g.Seats[2].ClearHand();
-    g.Seats[2].AddDomino(Domino{0, 1});
+    GiveHand(g.Seats[0], {{1, 0}});
+    GiveHand(g.Seats[1], {{3, 2}});
+    GiveHand(g.Seats[2], {{0, 1}});
     g.LeftEnd = g.RightEnd = 6;
     g.Passed = {true, false, true};
     g.SeatToMove = 1;
