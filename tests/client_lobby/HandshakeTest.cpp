@@ -235,19 +235,19 @@ TEST(Handshake, AMessageListIsReadUpToItsFirstStartOrGo) {
         std::size_t kept;         // messages kept in the window
         int opponents;            // opponent count afterwards
         const char* lastSlotName; // the slot the last acceptance filled
-        bool invitesBob = false;  // the player invited Bob before the list came
+        int invites = -1;         // the user row the player invited before the list came
     };
     const std::string bob = "127.0.0.1", cleo = "127.0.0.2";
     const Case cases[] = {
-        {"two acceptances: the last one wins", true, 0,
-         MessageRecordText(4, bob, 3001) + MessageRecordText(4, cleo, 3002), 2, 1, "Cleo-o"},
+        {"an acceptance counts only from the player invited", true, 0,
+         MessageRecordText(4, bob, 3001) + MessageRecordText(4, cleo, 3002), 2, 1, "Cleo-o", 1},
         {"nothing read after a game start", false, 1,
-         MessageRecordText(7, bob, 3001) + MessageRecordText(1, bob, 3001, "late"), 1, 1, "Bob-o", true},
+         MessageRecordText(7, bob, 3001) + MessageRecordText(1, bob, 3001, "late"), 1, 1, "Bob-o", 0},
         {"an uninvited host's start is not obeyed", false, 1,
          MessageRecordText(7, bob, 3001) + MessageRecordText(1, bob, 3001, "read on"), 2, 0, ""},
         {"an unlisted acceptance fills nothing", true, 0, MessageRecordText(4, "10.1.1.1", 9), 1, 0, ""},
         {"an unlisted start is not answered", false, 1, MessageRecordText(7, "10.1.1.1", 9), 1, 0, ""},
-        {"an acknowledgement is answered and dropped", true, 1, MessageRecordText(6, cleo, 3002), 0, 1, ""},
+        {"a stranger's acknowledgement is dropped unanswered", true, 1, MessageRecordText(6, cleo, 3002), 0, 1, ""},
     };
     for (const Case& c : cases) {
         LobbyWindows w("Anna", c.host ? 1 : 0);
@@ -256,8 +256,8 @@ TEST(Handshake, AMessageListIsReadUpToItsFirstStartOrGo) {
                             UserRecordText("Cleo", "Cl", "fr", cleo, 3002) + "*"))
             << c.name;
         client::TForm14& l = w.lobby();
-        if (c.invitesBob) {
-            l.GridUsers->selectRow(0);
+        if (c.invites >= 0) {
+            l.GridUsers->selectRow(c.invites);
             l.ButtonInviteClick();
             ASSERT_TRUE(WaitFor([&] { return w.site.Count("04") == 1; })) << c.name;
         }
@@ -270,12 +270,7 @@ TEST(Handshake, AMessageListIsReadUpToItsFirstStartOrGo) {
             if (r.key("wtype") != "2") sent.push_back(r);
         if (std::string(c.name).find("unlisted start") != std::string::npos) EXPECT_TRUE(sent.empty());
         if (std::string(c.name).find("uninvited") != std::string::npos) EXPECT_TRUE(sent.empty());
-        if (std::string(c.name).find("acknowledgement") != std::string::npos) {
-            ASSERT_EQ(sent.size(), 1u) << c.name;
-            EXPECT_EQ(sent[0].key("wtype"), "5");
-            EXPECT_EQ(sent[0].key("widdestin"), cleo);
-            EXPECT_EQ(sent[0].key("wportdestin"), "3002");
-        }
+        if (std::string(c.name).find("acknowledgement") != std::string::npos) EXPECT_TRUE(sent.empty()) << c.name;
         if (std::string(c.name).find("game start") != std::string::npos) {
             ASSERT_EQ(sent.size(), 1u) << c.name;
             EXPECT_EQ(sent[0].key("wtype"), "6");
