@@ -5,6 +5,8 @@
 #include "LobbyFixture.h"
 #include "SiteUser.h"
 #include "client/HostedGame.h"
+#include "client/PageCommands.h"
+#include "client_web/RecordingBrowser.h"
 #include "client/ScriptedUser.h"
 #include "platform/TextFile.h"
 #include "sharedwin/QtColors.h"
@@ -39,8 +41,8 @@ void WindowTick(client::TForm1& w, ScriptedUser& user) {
 
 // The client's windows on the real stand-in site, logged into "Free Play (C)".
 struct SiteSession {
-    explicit SiteSession(bool host) {
-        EXPECT_TRUE(site.Start());
+    explicit SiteSession(bool host, const QStringList& siteArgs = {}) {
+        EXPECT_TRUE(site.Start(siteArgs));
         client::Settings& s = client::AppSettings();
         s.CpuSpeed = 12;
         s.PlayWithCpu = 1;
@@ -223,6 +225,44 @@ TEST(Handshake, AGuestAcceptsAnInvitationAndPlaysAWholeGameWithItsHost) {
                       std::to_string(mine.LastResult));
     }));
     host.Close();
+}
+
+// A page that logs in another account while the player is in the lobby: the account is kept
+// for the next Connect, and the session goes on under its own, so the site still lists the
+// player and relays its invitations (the site forgets a user silent for two seconds).
+TEST(Handshake, ALoggingPageWhileLoggedInLeavesTheSessionOnItsAccount) {
+    SiteSession s(false, {"--presence-timeout", "2"});
+    SiteUser hostUser(s.site.Url(), "Hosty", FreePort(), true);
+    ASSERT_EQ(hostUser.LogIn().substr(0, 4), "*01:");
+    ASSERT_TRUE(s.LogIn());
+    const int myPort = client::AppSettings().ServerPort;
+    RecordingBrowser browser;
+    bool armed = true;
+    client::RunTitleCommand("Logging Zoe&secret", armed, browser);
+    EXPECT_EQ(client::AppSettings().Surname, "Zoe") << "the next Connect takes the page's account";
+    EXPECT_EQ(client::AppSettings().NetPassword, "secret");
+
+    auto listed = [&] {
+        const auto users = hostUser.Users();
+        return std::any_of(users.begin(), users.end(), [](const lobby::cJoueur& u) { return u.NameC == "Guesty"; });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3500) {
+        ASSERT_TRUE(listed()) << "after " << clock.elapsed() << " ms";
+        Pump(250);
+    }
+    hostUser.Send(2, "127.0.0.1", myPort);
+    ASSERT_TRUE(WaitFor([&] { return s.lobby().Button3->isEnabled(); }, 10000));
+    EXPECT_EQ(s.lobby().MemoReceived->toPlainText().left(16).toStdString(), "Invitation from ");
+    for (const std::string& q : s.Queries()) EXPECT_EQ(q.find("wsurnom=Zoe"), std::string::npos) << q;
+    EXPECT_TRUE(s.lobby().LoggedIn());
+
+    // Disconnect leaves under the session's account; the next Connect logs in as the page said.
+    s.lobby().ToolButton6->click();
+    ASSERT_TRUE(WaitFor([&] { return s.Sent("req=02&wsurnom=Guesty&"); }));
+    s.main().Connect1Click();
+    ASSERT_TRUE(WaitFor([&] { return s.Sent("req=01&wsurnom=Zoe&"); }, 10000));
 }
 
 // The list reply's records as the dispatch sees them, on a scripted site.
