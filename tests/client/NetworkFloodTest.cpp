@@ -112,3 +112,40 @@ TEST(NetworkFlood, AHostSendingOverlongChatLinesNeverReachesTheGuestWindow) {
     EXPECT_EQ(main.GameGuest->Counts().Handled, 2) << "the start line and the short chat only";
     EXPECT_FALSE(main.Link.CurrentNetGame()->GameOver);
 }
+
+// A host that sends 400 start lines (53 kB) in one go while a game runs: each is dropped
+// without building the table again, the game timer keeps ticking and the game goes on.
+TEST(NetworkFlood, AHostRepeatingStartLinesDuringAGameLeavesTheGuestsGameAsItIs) {
+    ClientWindows w;
+    client::AppSettings().Surname = "Guesty";
+    platform::SetFixedSeed(42);
+    client::TForm1& main = w.main();
+    RawHost host;
+    main.ClientEntameJeu("127.0.0.1", host.port(), "127.0.0.1");
+    ASSERT_TRUE(host.accept());
+    ASSERT_TRUE(host.pipe().waitLines(1));
+    const std::string start =
+        StartLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""}, {"1", "0", "3"});
+    host.pipe().sendLine(start);
+    ASSERT_TRUE(WaitFor([&] { return main.CurrentGame && main.Timer1->isActive(); }));
+    const Jeu* game = main.CurrentGame.get();
+
+    TickCounter counter(main.Timer1);
+    std::string burst;
+    for (int i = 0; i < 400; ++i) burst += start + "\r\n";
+    ASSERT_GE(burst.size(), 50000u);
+    QElapsedTimer clock;
+    clock.start();
+    host.pipe().send(burst);
+    ASSERT_TRUE(WaitFor([&] { return main.GameGuest->Counts().Refused == 400; }, 30000))
+        << main.GameGuest->Counts().Refused << " refused";
+    ::testing::Test::RecordProperty("burst_ms", int(clock.elapsed()));
+    ASSERT_TRUE(WaitFor([&] { return counter.ticks >= 5; }, 30000));
+    EXPECT_EQ(main.CurrentGame.get(), game) << "the table is not built again";
+    EXPECT_EQ(main.GameGuest->Counts().Handled, 1);
+    EXPECT_FALSE(main.Link.CurrentNetGame()->GameOver);
+    EXPECT_TRUE(main.GameGuest->IsConnected());
+    // The game goes on: the host's next line is still read.
+    host.pipe().sendLine("9:1&still here&");
+    ASSERT_TRUE(WaitFor([&] { return LastChatLine() == "Hosty: still here"; }, 30000));
+}
