@@ -495,6 +495,8 @@ void TForm14::NMHTTP5Success(const std::string& body) {
     if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::Messages) {
         int j = 0;
         dispatchMessages(lobby::ReadMessages(LobbyReply).Records, j);
+        // A guest that obeyed its host's go has left the lobby: its window stays logged out.
+        if (StopPolling) return;
         UnreadCount = std::min(UnreadCount + j, int(LobbyMessages.size()));
         if (j > 0) {
             GroupBox1->setEnabled(true);
