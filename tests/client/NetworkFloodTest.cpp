@@ -30,6 +30,21 @@ int ChatLines() { return ChatWindow().Memo1->blockCount(); }
 
 bool GameLogHolds(const QString& text) { return client::AppForms().Form4->Memo1->toPlainText().contains(text); }
 
+// The start line of a game of "Hosty" with its computer, "Guesty" the guest.
+const std::string GuestyStart =
+    StartLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""}, {"1", "0", "3"});
+
+// The main window as "Guesty", connected to a raw host that has sent its start line; false
+// when the game does not run.
+bool GuestOfRawHost(client::TForm1& main, RawHost& host) {
+    client::AppSettings().Surname = "Guesty";
+    platform::SetFixedSeed(42);
+    main.ClientEntameJeu("127.0.0.1", host.port(), "127.0.0.1");
+    if (!host.accept() || !host.pipe().waitLines(1)) return false;
+    host.pipe().sendLine(GuestyStart);
+    return WaitFor([&] { return main.CurrentGame && main.Timer1->isActive(); });
+}
+
 } // namespace
 
 TEST(BoundedLog, KeepsTheNewestLinesAndStaysBoundAfterAClear) {
@@ -83,15 +98,9 @@ TEST(NetworkFlood, AGuestFloodingTheHostWindowWithChatKeepsTheLogBoundAndTheTime
 
 TEST(NetworkFlood, AHostSendingOverlongChatLinesNeverReachesTheGuestWindow) {
     ClientWindows w;
-    client::AppSettings().Surname = "Guesty";
-    platform::SetFixedSeed(42);
     client::TForm1& main = w.main();
     RawHost host;
-    main.ClientEntameJeu("127.0.0.1", host.port(), "127.0.0.1");
-    ASSERT_TRUE(host.accept());
-    ASSERT_TRUE(host.pipe().waitLines(1));
-    host.pipe().sendLine(StartLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""}, {"1", "0", "3"}));
-    ASSERT_TRUE(WaitFor([&] { return main.CurrentGame && main.Timer1->isActive(); }));
+    ASSERT_TRUE(GuestOfRawHost(main, host));
 
     TickCounter counter(main.Timer1);
     const std::string longLine = "9:1&" + std::string(65000, 'y') + "&\r\n";
@@ -117,22 +126,14 @@ TEST(NetworkFlood, AHostSendingOverlongChatLinesNeverReachesTheGuestWindow) {
 // without building the table again, the game timer keeps ticking and the game goes on.
 TEST(NetworkFlood, AHostRepeatingStartLinesDuringAGameLeavesTheGuestsGameAsItIs) {
     ClientWindows w;
-    client::AppSettings().Surname = "Guesty";
-    platform::SetFixedSeed(42);
     client::TForm1& main = w.main();
     RawHost host;
-    main.ClientEntameJeu("127.0.0.1", host.port(), "127.0.0.1");
-    ASSERT_TRUE(host.accept());
-    ASSERT_TRUE(host.pipe().waitLines(1));
-    const std::string start =
-        StartLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""}, {"1", "0", "3"});
-    host.pipe().sendLine(start);
-    ASSERT_TRUE(WaitFor([&] { return main.CurrentGame && main.Timer1->isActive(); }));
+    ASSERT_TRUE(GuestOfRawHost(main, host));
     const Jeu* game = main.CurrentGame.get();
 
     TickCounter counter(main.Timer1);
     std::string burst;
-    for (int i = 0; i < 400; ++i) burst += start + "\r\n";
+    for (int i = 0; i < 400; ++i) burst += GuestyStart + "\r\n";
     ASSERT_GE(burst.size(), 50000u);
     QElapsedTimer clock;
     clock.start();
