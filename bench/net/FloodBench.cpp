@@ -8,6 +8,8 @@
 //                                    300 characters
 //   bench_flood chat-guest [lines]   the main window joins a host that floods chat lines of
 //                                    65,000 characters
+//   bench_flood start-guest [lines]  the main window joins a host that sends its start line
+//                                    again and again during the game, all in one burst
 //
 // The hostile peers run in a child process forked before Qt starts, so the memory measured
 // is the program's alone.
@@ -116,8 +118,9 @@ void chatFlooder(int pipeFd, int lines) {
     finish(fd);
 }
 
-// A host that answers the join with a start line, then sends long chat lines.
-void hostileHost(int pipeFd, int lines) {
+// A host that answers the join with a start line, then sends long chat lines, or (restart)
+// the start line again, all at once.
+void hostileHost(int pipeFd, int lines, bool restart) {
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -136,11 +139,18 @@ void hostileHost(int pipeFd, int lines) {
     int next = 0;
     for (auto& hand : deal)
         for (Domino& d : hand) d = pack.Tiles[next++];
-    sendAll(fd, net::StartGameLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""},
-                                   {"1", "0", "3"}, deal) + "\r\n");
+    const std::string start = net::StartGameLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""},
+                                                 {"1", "0", "3"}, deal) + "\r\n";
+    sendAll(fd, start);
     ::usleep(300000);
+    if (restart) {
+        std::string burst;
+        for (int i = 0; i < lines; ++i) burst += start;
+        sendAll(fd, burst);
+        ::usleep(3000000);  // the game goes on a while: the guest's timer is watched meanwhile
+    }
     const std::string chat = "9:1&" + std::string(64990, 'y') + "&\r\n";
-    for (int i = 0; i < lines; ++i)
+    for (int i = 0; i < lines && !restart; ++i)
         if (!sendAll(fd, chat)) break;
     finish(fd);
     ::close(server);
@@ -280,8 +290,8 @@ int chatHost(int argc, char** argv, int lines) {
     return 0;
 }
 
-int chatGuest(int argc, char** argv, int lines) {
-    Child child = fork([lines](int* fd) { hostileHost(fd[1], lines); });
+int chatGuest(int argc, char** argv, int lines, bool restart) {
+    Child child = fork([lines, restart](int* fd) { hostileHost(fd[1], lines, restart); });
     QApplication app(argc, argv);
     ClientWindows w;
     client::AppSettings().Surname = "Guesty";
@@ -296,8 +306,12 @@ int chatGuest(int argc, char** argv, int lines) {
     const long ms = runSampling(
         child, [&] { return long{main.GameGuest->Counts().Handled + main.GameGuest->Counts().Refused}; }, 600000,
         peakKb);
-    std::printf("chat flood on the guest window: %d lines of 65,000 characters in %ld ms, lines handled %d\n",
-                lines, ms, main.GameGuest->Counts().Handled);
+    if (restart)
+        std::printf("start lines on the guest window during its game: %d in %ld ms, handled %d, refused %d\n",
+                    lines, ms, main.GameGuest->Counts().Handled, main.GameGuest->Counts().Refused);
+    else
+        std::printf("chat flood on the guest window: %d lines of 65,000 characters in %ld ms, lines handled %d\n",
+                    lines, ms, main.GameGuest->Counts().Handled);
     std::printf("  memory: start %.1f MB, peak %.1f MB; chat window holds %d lines\n", startKb / 1024.0,
                 peakKb / 1024.0, chatMemo()->blockCount());
     std::printf("  Timer1: %.1f ticks/s, longest gap %lld ms\n", ticks.ticks * 1000.0 / ms,
@@ -313,7 +327,8 @@ int main(int argc, char** argv) {
     const int n = argc > 2 ? std::atoi(argv[2]) : 0;
     if (mode == "relay") return relay(argc, argv, n > 0 ? n : 10);
     if (mode == "chat-host") return chatHost(argc, argv, n > 0 ? n : 110000);
-    if (mode == "chat-guest") return chatGuest(argc, argv, n > 0 ? n : 20);
-    std::fprintf(stderr, "usage: bench_flood relay|chat-host|chat-guest [n]\n");
+    if (mode == "chat-guest") return chatGuest(argc, argv, n > 0 ? n : 20, false);
+    if (mode == "start-guest") return chatGuest(argc, argv, n > 0 ? n : 400, true);
+    std::fprintf(stderr, "usage: bench_flood relay|chat-host|chat-guest|start-guest [n]\n");
     return 2;
 }

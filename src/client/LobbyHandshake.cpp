@@ -1,7 +1,6 @@
 // The lobby window's side of agreeing on a game: the computer seat, invitations and their
 // answers, the game-start messages 7, 6 and 5, and the requests other windows send.
 #include <QDir>
-#include <optional>
 
 #include "client/Forms.h"
 #include "sharedwin/QtColors.h"
@@ -59,14 +58,14 @@ void TForm14::ButtonInviteClick() {
         return;
     }
     const lobby::cJoueur& u = LobbyUsers[r - 1];
-    if (!IsHost) invitedHosts_.insert({u.IP, u.Port});
+    handshake_.Invite({u.IP, u.Port});
     send(4, Requests().Notice(lobby::MessageKind::Invitation, u.IP, u.Port, QDateTime::currentDateTime()));
     for (QWidget* c : std::initializer_list<QWidget*>{ButtonInvite, ButtonSend, Button3, Button4, ButtonAnswer})
         c->setEnabled(false);
 }
 
 void TForm14::Button3Click() {
-    if (!((!IsHost && OpponentCount == 0) || (IsHost && OpponentCount <= 1))) return;
+    if (!handshake_.MayAccept() || !((!IsHost && OpponentCount == 0) || (IsHost && OpponentCount <= 1))) return;
     if (!ShownInvitation() || LobbyMessages[CurrentMessage].Answered) return;
     lobby::aMessage& m = LobbyMessages[CurrentMessage];
     const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
@@ -77,6 +76,7 @@ void TForm14::Button3Click() {
     ++OpponentCount;
     const int slot = OpponentCount - 1;
     const lobby::cJoueur u = LobbyUsers[who];
+    handshake_.Seat({u.IP, u.Port});
     if (!IsHost) {
         send(4, Requests().Notice(lobby::MessageKind::Acceptance, u.IP, u.Port, QDateTime::currentDateTime()));
         ButtonInvite->setEnabled(false);
@@ -113,83 +113,64 @@ void TForm14::keepMessage(const lobby::aMessage& m) {
     }
 }
 
-bool TForm14::fromChosenHost(const lobby::aMessage& m) const {
-    const aJoueur& host = Opponents[0];
-    return !IsHost && OpponentCount >= 1 && host.State == 0 && host.IP == m.SenderIP && host.Port == m.SenderPort;
+bool TForm14::takeSeat(const lobby::aMessage& m) {
+    const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
+    if (who < 0 || OpponentCount >= 2) return false;
+    ++OpponentCount;
+    handshake_.Seat({m.SenderIP, m.SenderPort});
+    fillSlot(OpponentCount - 1, who, m.SenderIP, m.SenderPort);
+    if (!IsHost) main().TimerError->start();  // the host has its minute to start the game
+    if (IsHost && OpponentCount == 2) {
+        for (QWidget* c : std::initializer_list<QWidget*>{ButtonInvite, ButtonSend, Button3, Button4, ButtonAnswer})
+            c->setEnabled(false);
+        ServerEntameJeu();
+    }
+    return true;
 }
 
-bool TForm14::mayStartWith(const lobby::aMessage& m) const {
-    if (IsHost) return false;
+bool TForm14::answerStart(const lobby::aMessage& m) {
     const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
     if (who < 0 || !LobbyUsers[who].IsHost()) return false;
-    // A guest without its host yet takes the start of a host it invited (that host accepted
-    // by starting the game at once).
-    if (OpponentCount == 0) return invitedHosts_.count({m.SenderIP, m.SenderPort}) > 0;
-    return fromChosenHost(m);
+    CurrentMessage = int(LobbyMessages.size()) - 1;
+    if (OpponentCount == 0) {
+        // A host this guest invited accepted by starting the game at once.
+        OpponentCount = 1;
+        handshake_.Seat({m.SenderIP, m.SenderPort});
+        fillSlot(0, who, m.SenderIP, m.SenderPort);
+    }
+    handshake_.Acknowledge();
+    main().TimerError->start();
+    ClientACK(m.SenderIP, std::to_string(LobbyUsers[who].Port));
+    return true;
+}
+
+void TForm14::answerGo(const lobby::aMessage& m) {
+    const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
+    if (who < 0 || !handshake_.FirstGo({m.SenderIP, m.SenderPort})) return;
+    const std::string saved = LobbyReply;
+    ServerACK(m.SenderIP, std::to_string(LobbyUsers[who].Port));
+    LobbyReply = saved;
 }
 
 void TForm14::dispatchMessages(const std::vector<lobby::aMessage>& records, int& kept) {
+    // What each message does is the handshake table's: by this side's state and by who sent
+    // it; anything else does nothing. Kind 6 is an answer, never kept to be read.
     kept = 0;
-    std::optional<lobby::aMessage> accepted;  // the last kind-4 record
-    bool start = false;                        // a kind-7 record from this guest's host
-    bool go = false;                           // a kind-5 record from the host it answered
     for (const lobby::aMessage& m : records) {
-        if (m.Kind == 6) {
-            // The guest is ready: tell it to connect. A sender that is not listed has no port
-            // to answer to; the connection time-out then ends the set-up.
-            const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
-            if (who >= 0) {
-                const std::string saved = LobbyReply;
-                ServerACK(m.SenderIP, std::to_string(LobbyUsers[who].Port));
-                LobbyReply = saved;
-            }
-            continue;
+        if (m.Kind != int(lobby::MessageKind::GuestAck)) {
+            keepMessage(m);
+            ++kept;
         }
-        keepMessage(m);
-        ++kept;
-        // A start or a go from anyone but the host this guest is agreeing with is not obeyed.
-        if (m.Kind == 5 && startAcknowledged_ && fromChosenHost(m)) {
-            go = true;
+        switch (handshake_.StepFor(m.Kind, {m.SenderIP, m.SenderPort})) {
+        case lobby::Step::Ignore: break;
+        case lobby::Step::TakeSeat: takeSeat(m); break;
+        case lobby::Step::AnswerGo: answerGo(m); break;
+        case lobby::Step::HostGaveUp: hostGaveUp(); break;
+        case lobby::Step::AnswerStart:
+            // Nothing after an obeyed start or go is read.
+            if (answerStart(m)) return;
             break;
-        }
-        if (m.Kind == 7 && mayStartWith(m)) {
-            start = true;
-            break;
-        }
-        if (m.Kind == 4) accepted = m;
-        if (m.Kind == 3 && fromChosenHost(m)) {
-            hostGaveUp();
-            accepted.reset();
-        }
-    }
-    if (go) {
-        ClientEntameJeu();
-        return;
-    }
-    if (start) {
-        CurrentMessage = int(LobbyMessages.size()) - 1;
-        const lobby::aMessage m = LobbyMessages.back();
-        const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
-        if (OpponentCount == 0) {
-            OpponentCount = 1;
-            fillSlot(0, who, m.SenderIP, m.SenderPort);
-        }
-        startAcknowledged_ = true;
-        main().TimerError->start();
-        ClientACK(m.SenderIP, std::to_string(LobbyUsers[who].Port));
-        return;
-    }
-    if (accepted && ((!IsHost && OpponentCount == 0) || (IsHost && OpponentCount <= 1))) {
-        const lobby::aMessage& m = *accepted;
-        const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
-        if (who < 0) return;
-        ++OpponentCount;
-        fillSlot(OpponentCount - 1, who, m.SenderIP, m.SenderPort);
-        if (!IsHost) main().TimerError->start();  // the host has its minute to start the game
-        if (IsHost && OpponentCount == 2) {
-            for (QWidget* c : std::initializer_list<QWidget*>{ButtonInvite, ButtonSend, Button3, Button4, ButtonAnswer})
-                c->setEnabled(false);
-            ServerEntameJeu();
+        case lobby::Step::Connect: ClientEntameJeu(); return;
         }
     }
 }
@@ -198,7 +179,7 @@ void TForm14::hostGaveUp() {
     // The host this guest waited for cannot start the game: the guest is free again.
     OpponentCount = 0;
     ListBox2->clear();
-    startAcknowledged_ = false;
+    handshake_.Unseat();
     main().TimerError->stop();
     main().setStatus("");
     ButtonInvite->setEnabled(!LobbyUsers.empty());
@@ -234,6 +215,7 @@ void TForm14::ServerEntameJeu() {
         platform::ShowMessage(S(main().StatusBar1->currentMessage().trimmed()), platform::SiteCaption);
         return;
     }
+    handshake_.Listen();
     if (AppSettings().PlayWithCpu == 0) sendStartMessage(lobby::MessageKind::GameStart, chosen[0].IP, chosen[0].Port);
     sendStartMessage(lobby::MessageKind::GameStart, chosen[1].IP, chosen[1].Port);
     main().setStatus(" " + Ui("Waiting for connection") + "...");
@@ -250,6 +232,7 @@ void TForm14::ServerACK(const std::string& ip, const std::string& port) {
 }
 
 void TForm14::ClientEntameJeu() {
+    handshake_.Connect();
     Timer4->stop();
     StopPolling = true;
     send(2, Requests().LeaveCompetition());
@@ -269,6 +252,7 @@ void TForm14::PostResult(int wres) { send(8, Requests().Result(wres), true); }
 void TForm14::PostLeave() { send(2, Requests().Leave(), true); }
 
 void TForm14::PostHostLeavesList() {
+    handshake_.Play();
     Timer4->stop();
     StopPolling = true;
     send(2, Requests().LeaveCompetition(), true);

@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "client/UiText.h"
 #include "client/Vuesc.h"
+#include "client/VueConnexionsc.h"
 
 namespace client {
 
@@ -13,6 +14,13 @@ std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
     if (b == std::string::npos) return {};
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The name the lobby knows this player by: the session's account, whatever a page has
+// written into the settings since.
+std::string lobbyName() {
+    auto* lobby = static_cast<TForm14*>(AppForms().Form14);
+    return lobby ? lobby->CurrentIdentity().Surname : AppSettings().Surname;
 }
 } // namespace
 
@@ -34,7 +42,7 @@ bool TForm1::ServerEntameJeu(const std::array<net::LobbySlot, 2>& opponents, con
     GameHost->StatisticsFile = s.StatsFilePath;
     GameHost->PlayWithCpu = s.PlayWithCpu != 0;
     GameHost->Opponents = opponents;
-    GameHost->OwnName = s.Surname;
+    GameHost->OwnName = lobbyName();
     GameHost->OwnAddress = ownAddress;
     if (!GameHost->Listen(s.ServerPort)) {
         setStatus(" " + Ui("The game server could not listen on its port.") + " " + GameHost->LastError());
@@ -54,7 +62,7 @@ void TForm1::ClientEntameJeu(const std::string& hostAddress, int hostPort, const
     GameGuest->Setup = CurrentGameSetup();
     GameGuest->StatisticsFile = s.StatsFilePath;
     GameGuest->LobbyAddress = ownAddress;
-    GameGuest->LobbyNickname = s.Surname;
+    GameGuest->LobbyNickname = lobbyName();
     GameGuest->FetchNetPictures = true;
     platform::SocksProxy socks;
     if (s.IsSocksProxy) {
@@ -152,8 +160,9 @@ void TForm1::UpdateNetOptionsForm(bool enable) {
 
 void TForm1::OpenNetworkOptions() {
     TForm8* options = AppForms().Form8;
-    if (!options) return;
-    // Shown or not, the window shows the settings and the account counts as unedited.
+    // A window already showing is left as the user has it: what is being typed there, the
+    // page shown, and whether the account was edited.
+    if (!options || options->isVisible()) return;
     options->UpdateComponent();
     options->AccountEdited = false;
     options->ShowPage(TForm8::RowNetwork);

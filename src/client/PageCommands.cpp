@@ -15,6 +15,8 @@
 namespace client {
 namespace {
 
+// The page's account is the one of the next Connect. A session in course keeps the account it
+// logged in with (the lobby window's), so it is not checked or used now.
 void logIn(const LoggingCommand& command, WebBrowser& browser) {
     Settings& s = AppSettings();
     s.Surname = command.Surname;

@@ -141,6 +141,9 @@ bool TForm14::send(int code, const std::string& url, bool quiet) {
 
 void TForm14::replied(int code, const QByteArray& body) {
     quiet_.erase(code);
+    // A user list, a message list or a notice's reply of a session that has ended (or left
+    // the lobby for its game) changes nothing.
+    if ((code == 3 || code == 4 || code == 5) && !sessionOpen()) return;
     const std::string text(body.constData(), static_cast<std::size_t>(body.size()));
     switch (code) {
     case 0: NMHTTP0Success(text); break;
@@ -156,6 +159,8 @@ void TForm14::replied(int code, const QByteArray& body) {
 
 lobby::LobbyIdentity TForm14::CurrentIdentity() const {
     const Settings& s = AppSettings();
+    if (sessionAccount_)
+        return {webBase(), sessionAccount_->first, sessionAccount_->second, CompetitionName, LocalIPAddress, s.ServerPort};
     return {webBase(), s.Surname, s.NetPassword, CompetitionName, LocalIPAddress, s.ServerPort};
 }
 
@@ -228,7 +233,6 @@ void TForm14::disconnectedLook() {
     MemoReceived->clear();
     OpponentCount = 0;
     ListBox2->clear();
-    startAcknowledged_ = false;
 }
 
 void TForm14::loggedInLook() {
@@ -303,6 +307,7 @@ void TForm14::ToolButton5Click() {
     }
     // The competitions come with the account check: without them the log in could only be
     // refused, so the check goes first and its reply connects.
+    sessionAccount_.reset();
     if (!competitionsRead_) {
         connectAfterCheck_ = true;
         w.NewGame1->setEnabled(true);
@@ -328,7 +333,8 @@ void TForm14::ToolButton5Click() {
     w.ApplyPictureProxy();
     CompetitionName = lobby::CompetitionNameOf(S(ComboBox1->currentText()));
 
-    // 9. The log in.
+    // 9. The log in, under the account the whole session keeps.
+    sessionAccount_.emplace(s.Surname, s.NetPassword);
     if (!send(1, Requests().Login(IsHost, QDateTime::currentDateTime()))) {
         platform::ShowMessage(Ui("Impossible to connect the server"), platform::SiteCaption);
         disconnectedLook();
@@ -342,6 +348,9 @@ void TForm14::ToolButton5Click() {
 void TForm14::ToolButton6Click() {
     TForm1& w = main();
     Timer4->stop();
+    // The session ends here: what its polls and log in would still answer is not waited for.
+    StopPolling = true;
+    for (int code : {1, 3, 5}) Http->Component(code).Abort();
     w.NewGame1->setEnabled(false);
     w.NewGame1->setEnabled(true);
     ToolButton6->setEnabled(false);
@@ -410,7 +419,11 @@ void TForm14::NMHTTP1Success(const std::string& body) {
         refused(lobby::RefusalReason(LobbyReply));
         return;
     }
-    if (lobby::KindOf(LobbyReply) != lobby::ReplyKind::Login) return;
+    if (lobby::KindOf(LobbyReply) != lobby::ReplyKind::Login) {
+        // A page (a proxy's, a site's maintenance) is no log in: the request failed.
+        NMHTTP1Failure(1);
+        return;
+    }
     OpponentCount = 0;
     ListBox2->clear();
     if (IsHost && AppSettings().PlayWithCpu == 1) addComputerSeat();
@@ -424,7 +437,7 @@ void TForm14::NMHTTP1Success(const std::string& body) {
         selectRow(1);
     }
     LobbyMessages.clear();
-    invitedHosts_.clear();
+    handshake_.Start(IsHost ? lobby::Role::Host : lobby::Role::Guest);
     Timer4->start();
 }
 
@@ -470,7 +483,7 @@ void TForm14::NMHTTP4Success(const std::string& body) {
     LobbyReply = body;
     ButtonInvite->setEnabled(false);
     ButtonSend->setEnabled(false);
-    const bool open = ShownInvitation() && !LobbyMessages[CurrentMessage].Answered;
+    const bool open = ShownInvitation() && !LobbyMessages[CurrentMessage].Answered && handshake_.MayAccept();
     Button3->setEnabled(open);
     Button4->setEnabled(open);
     ButtonAnswer->setEnabled(false);
@@ -485,6 +498,8 @@ void TForm14::NMHTTP5Success(const std::string& body) {
     if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::Messages) {
         int j = 0;
         dispatchMessages(lobby::ReadMessages(LobbyReply).Records, j);
+        // A guest that obeyed its host's go has left the lobby: its window stays logged out.
+        if (StopPolling) return;
         UnreadCount = std::min(UnreadCount + j, int(LobbyMessages.size()));
         if (j > 0) {
             GroupBox1->setEnabled(true);
@@ -541,7 +556,7 @@ void TForm14::showMessage() {
         ButtonAnswer->setEnabled(who >= 0);
         break;
     case 2:
-        Button3->setEnabled(!m.Answered && who >= 0 && !(!IsHost && OpponentCount > 0));
+        Button3->setEnabled(!m.Answered && who >= 0 && handshake_.MayAccept() && !(!IsHost && OpponentCount > 0));
         Button4->setEnabled(!m.Answered && who >= 0);
         break;
     case 3:

@@ -11,10 +11,12 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "lobby/Handshake.h"
 #include "lobby/Replies.h"
 #include "lobby/RequestMaker.h"
 #include "lobby/Senders.h"
@@ -101,6 +103,8 @@ public:
     int RowCount() const { return GridUsers->rowCount() + 1; }
     // The line ListBox2 shows for an opponent slot.
     std::string OpponentLine(const aJoueur& slot, int row) const;
+    // Where this side stands in agreeing on a game, and whom it invited or seated.
+    const lobby::Handshake& SetUp() const { return handshake_; }
 
     // Controls, named as the tests find them.
     QComboBox *ComboBox1, *radioType;
@@ -158,19 +162,25 @@ private:
     void sendStartMessage(lobby::MessageKind kind, const std::string& ip, int port);
     void dispatchMessages(const std::vector<lobby::aMessage>& records, int& kept);
     void keepMessage(const lobby::aMessage& m);
-    // The guest's host, in the first opponent slot, sent this message.
-    bool fromChosenHost(const lobby::aMessage& m) const;
-    // A kind 7 this side obeys: to a guest, from its host or from a host it invited.
-    bool mayStartWith(const lobby::aMessage& m) const;
+    // The steps of the handshake's table; false when the sender is not listed (no port to
+    // answer to, no row to seat).
+    bool takeSeat(const lobby::aMessage& m);
+    bool answerStart(const lobby::aMessage& m);
+    void answerGo(const lobby::aMessage& m);
     void hostGaveUp();
+    // A reply of the session in course: polls, user lists and notices of a session that has
+    // ended change nothing.
+    bool sessionOpen() const { return !StopPolling && LoggedIn(); }
 
     TForm1* main_;
     std::set<int> quiet_;  // components whose running request ignores its failure
     bool competitionsRead_ = false;
     bool connectAfterCheck_ = false;  // Connect was pressed before the competitions were known
     lobby::LobbyIdentity identity_;
-    std::set<std::pair<std::string, int>> invitedHosts_;  // hosts this guest invited this session
-    bool startAcknowledged_ = false;  // this guest answered its host's start with 6
+    lobby::Handshake handshake_;
+    // The account the session logged in with: every request of the session carries it, until
+    // the next Connect, whatever a page writes into the settings meanwhile.
+    std::optional<std::pair<std::string, std::string>> sessionAccount_;
 };
 
 } // namespace client

@@ -100,8 +100,14 @@ void GameLinkGuest::ReadText(const std::string& text) {
 }
 
 bool GameLinkGuest::handleLine(const GameLine& line) {
-    if (line.Code == MsgStartGame) return startGame(line);
     JeuNet* g = window_.CurrentNetGame();
+    if (line.Code == MsgStartGame) {
+        // A start line builds the whole table again: it is taken when no game runs, after a
+        // game, or after a hand that made every seat a winner (a fresh game follows), as the
+        // host takes a join; never in the middle of a game.
+        if (g && !g->GameOver && !g->AllSeatsWon) return false;
+        return startGame(line);
+    }
     if (!g) return false;
 
     switch (line.Code) {

@@ -30,6 +30,21 @@ int ChatLines() { return ChatWindow().Memo1->blockCount(); }
 
 bool GameLogHolds(const QString& text) { return client::AppForms().Form4->Memo1->toPlainText().contains(text); }
 
+// The start line of a game of "Hosty" with its computer, "Guesty" the guest.
+const std::string GuestyStart =
+    StartLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""}, {"1", "0", "3"});
+
+// The main window as "Guesty", connected to a raw host that has sent its start line; false
+// when the game does not run.
+bool GuestOfRawHost(client::TForm1& main, RawHost& host) {
+    client::AppSettings().Surname = "Guesty";
+    platform::SetFixedSeed(42);
+    main.ClientEntameJeu("127.0.0.1", host.port(), "127.0.0.1");
+    if (!host.accept() || !host.pipe().waitLines(1)) return false;
+    host.pipe().sendLine(GuestyStart);
+    return WaitFor([&] { return main.CurrentGame && main.Timer1->isActive(); });
+}
+
 } // namespace
 
 TEST(BoundedLog, KeepsTheNewestLinesAndStaysBoundAfterAClear) {
@@ -83,15 +98,9 @@ TEST(NetworkFlood, AGuestFloodingTheHostWindowWithChatKeepsTheLogBoundAndTheTime
 
 TEST(NetworkFlood, AHostSendingOverlongChatLinesNeverReachesTheGuestWindow) {
     ClientWindows w;
-    client::AppSettings().Surname = "Guesty";
-    platform::SetFixedSeed(42);
     client::TForm1& main = w.main();
     RawHost host;
-    main.ClientEntameJeu("127.0.0.1", host.port(), "127.0.0.1");
-    ASSERT_TRUE(host.accept());
-    ASSERT_TRUE(host.pipe().waitLines(1));
-    host.pipe().sendLine(StartLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""}, {"1", "0", "3"}));
-    ASSERT_TRUE(WaitFor([&] { return main.CurrentGame && main.Timer1->isActive(); }));
+    ASSERT_TRUE(GuestOfRawHost(main, host));
 
     TickCounter counter(main.Timer1);
     const std::string longLine = "9:1&" + std::string(65000, 'y') + "&\r\n";
@@ -111,4 +120,33 @@ TEST(NetworkFlood, AHostSendingOverlongChatLinesNeverReachesTheGuestWindow) {
     EXPECT_TRUE(main.Timer1->isActive());
     EXPECT_EQ(main.GameGuest->Counts().Handled, 2) << "the start line and the short chat only";
     EXPECT_FALSE(main.Link.CurrentNetGame()->GameOver);
+}
+
+// A host that sends 400 start lines (53 kB) in one go while a game runs: each is dropped
+// without building the table again, the game timer keeps ticking and the game goes on.
+TEST(NetworkFlood, AHostRepeatingStartLinesDuringAGameLeavesTheGuestsGameAsItIs) {
+    ClientWindows w;
+    client::TForm1& main = w.main();
+    RawHost host;
+    ASSERT_TRUE(GuestOfRawHost(main, host));
+    const Jeu* game = main.CurrentGame.get();
+
+    TickCounter counter(main.Timer1);
+    std::string burst;
+    for (int i = 0; i < 400; ++i) burst += GuestyStart + "\r\n";
+    ASSERT_GE(burst.size(), 50000u);
+    QElapsedTimer clock;
+    clock.start();
+    host.pipe().send(burst);
+    ASSERT_TRUE(WaitFor([&] { return main.GameGuest->Counts().Refused == 400; }, 30000))
+        << main.GameGuest->Counts().Refused << " refused";
+    ::testing::Test::RecordProperty("burst_ms", int(clock.elapsed()));
+    ASSERT_TRUE(WaitFor([&] { return counter.ticks >= 5; }, 30000));
+    EXPECT_EQ(main.CurrentGame.get(), game) << "the table is not built again";
+    EXPECT_EQ(main.GameGuest->Counts().Handled, 1);
+    EXPECT_FALSE(main.Link.CurrentNetGame()->GameOver);
+    EXPECT_TRUE(main.GameGuest->IsConnected());
+    // The game goes on: the host's next line is still read.
+    host.pipe().sendLine("9:1&still here&");
+    ASSERT_TRUE(WaitFor([&] { return LastChatLine() == "Hosty: still here"; }, 30000));
 }

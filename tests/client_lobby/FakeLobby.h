@@ -1,6 +1,7 @@
 #pragma once
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QPointer>
 #include <QThread>
 #include <QUrlQuery>
 #include <algorithm>
@@ -60,13 +61,15 @@ public:
     }
     void Release() {
         QMetaObject::invokeMethod(&server_, [this] {
-            std::vector<std::pair<QTcpSocket*, std::string>> held;
+            std::vector<std::pair<QPointer<QTcpSocket>, std::string>> held;
             {
                 std::lock_guard lock(mutex_);
                 held.swap(held_);
                 hold_.clear();
             }
-            for (auto& [s, reply] : held) answer(s, reply);
+            // A held request whose client gave up has lost its socket meanwhile.
+            for (auto& [s, reply] : held)
+                if (s) answer(s, reply);
         }, Qt::BlockingQueuedConnection);
     }
     // Stops listening and drops every connection.
@@ -173,7 +176,7 @@ private:
     std::map<std::string, std::deque<std::string>> queued_;
     std::vector<std::string> hold_;
     std::map<QTcpSocket*, std::string> buffers_;
-    std::vector<std::pair<QTcpSocket*, std::string>> held_;
+    std::vector<std::pair<QPointer<QTcpSocket>, std::string>> held_;
     std::size_t mostHeld_ = 0;
 };
 

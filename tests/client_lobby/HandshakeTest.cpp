@@ -5,6 +5,8 @@
 #include "LobbyFixture.h"
 #include "SiteUser.h"
 #include "client/HostedGame.h"
+#include "client/PageCommands.h"
+#include "client_web/RecordingBrowser.h"
 #include "client/ScriptedUser.h"
 #include "platform/TextFile.h"
 #include "sharedwin/QtColors.h"
@@ -39,8 +41,8 @@ void WindowTick(client::TForm1& w, ScriptedUser& user) {
 
 // The client's windows on the real stand-in site, logged into "Free Play (C)".
 struct SiteSession {
-    explicit SiteSession(bool host) {
-        EXPECT_TRUE(site.Start());
+    explicit SiteSession(bool host, const QStringList& siteArgs = {}) {
+        EXPECT_TRUE(site.Start(siteArgs));
         client::Settings& s = client::AppSettings();
         s.CpuSpeed = 12;
         s.PlayWithCpu = 1;
@@ -225,6 +227,44 @@ TEST(Handshake, AGuestAcceptsAnInvitationAndPlaysAWholeGameWithItsHost) {
     host.Close();
 }
 
+// A page that logs in another account while the player is in the lobby: the account is kept
+// for the next Connect, and the session goes on under its own, so the site still lists the
+// player and relays its invitations (the site forgets a user silent for two seconds).
+TEST(Handshake, ALoggingPageWhileLoggedInLeavesTheSessionOnItsAccount) {
+    SiteSession s(false, {"--presence-timeout", "2"});
+    SiteUser hostUser(s.site.Url(), "Hosty", FreePort(), true);
+    ASSERT_EQ(hostUser.LogIn().substr(0, 4), "*01:");
+    ASSERT_TRUE(s.LogIn());
+    const int myPort = client::AppSettings().ServerPort;
+    RecordingBrowser browser;
+    bool armed = true;
+    client::RunTitleCommand("Logging Zoe&secret", armed, browser);
+    EXPECT_EQ(client::AppSettings().Surname, "Zoe") << "the next Connect takes the page's account";
+    EXPECT_EQ(client::AppSettings().NetPassword, "secret");
+
+    auto listed = [&] {
+        const auto users = hostUser.Users();
+        return std::any_of(users.begin(), users.end(), [](const lobby::cJoueur& u) { return u.NameC == "Guesty"; });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3500) {
+        ASSERT_TRUE(listed()) << "after " << clock.elapsed() << " ms";
+        Pump(250);
+    }
+    hostUser.Send(2, "127.0.0.1", myPort);
+    ASSERT_TRUE(WaitFor([&] { return s.lobby().Button3->isEnabled(); }, 10000));
+    EXPECT_EQ(s.lobby().MemoReceived->toPlainText().left(16).toStdString(), "Invitation from ");
+    for (const std::string& q : s.Queries()) EXPECT_EQ(q.find("wsurnom=Zoe"), std::string::npos) << q;
+    EXPECT_TRUE(s.lobby().LoggedIn());
+
+    // Disconnect leaves under the session's account; the next Connect logs in as the page said.
+    s.lobby().ToolButton6->click();
+    ASSERT_TRUE(WaitFor([&] { return s.Sent("req=02&wsurnom=Guesty&"); }));
+    s.main().Connect1Click();
+    ASSERT_TRUE(WaitFor([&] { return s.Sent("req=01&wsurnom=Zoe&"); }, 10000));
+}
+
 // The list reply's records as the dispatch sees them, on a scripted site.
 TEST(Handshake, AMessageListIsReadUpToItsFirstStartOrGo) {
     struct Case {
@@ -235,19 +275,19 @@ TEST(Handshake, AMessageListIsReadUpToItsFirstStartOrGo) {
         std::size_t kept;         // messages kept in the window
         int opponents;            // opponent count afterwards
         const char* lastSlotName; // the slot the last acceptance filled
-        bool invitesBob = false;  // the player invited Bob before the list came
+        int invites = -1;         // the user row the player invited before the list came
     };
     const std::string bob = "127.0.0.1", cleo = "127.0.0.2";
     const Case cases[] = {
-        {"two acceptances: the last one wins", true, 0,
-         MessageRecordText(4, bob, 3001) + MessageRecordText(4, cleo, 3002), 2, 1, "Cleo-o"},
+        {"an acceptance counts only from the player invited", true, 0,
+         MessageRecordText(4, bob, 3001) + MessageRecordText(4, cleo, 3002), 2, 1, "Cleo-o", 1},
         {"nothing read after a game start", false, 1,
-         MessageRecordText(7, bob, 3001) + MessageRecordText(1, bob, 3001, "late"), 1, 1, "Bob-o", true},
+         MessageRecordText(7, bob, 3001) + MessageRecordText(1, bob, 3001, "late"), 1, 1, "Bob-o", 0},
         {"an uninvited host's start is not obeyed", false, 1,
          MessageRecordText(7, bob, 3001) + MessageRecordText(1, bob, 3001, "read on"), 2, 0, ""},
         {"an unlisted acceptance fills nothing", true, 0, MessageRecordText(4, "10.1.1.1", 9), 1, 0, ""},
         {"an unlisted start is not answered", false, 1, MessageRecordText(7, "10.1.1.1", 9), 1, 0, ""},
-        {"an acknowledgement is answered and dropped", true, 1, MessageRecordText(6, cleo, 3002), 0, 1, ""},
+        {"a stranger's acknowledgement is dropped unanswered", true, 1, MessageRecordText(6, cleo, 3002), 0, 1, ""},
     };
     for (const Case& c : cases) {
         LobbyWindows w("Anna", c.host ? 1 : 0);
@@ -256,8 +296,8 @@ TEST(Handshake, AMessageListIsReadUpToItsFirstStartOrGo) {
                             UserRecordText("Cleo", "Cl", "fr", cleo, 3002) + "*"))
             << c.name;
         client::TForm14& l = w.lobby();
-        if (c.invitesBob) {
-            l.GridUsers->selectRow(0);
+        if (c.invites >= 0) {
+            l.GridUsers->selectRow(c.invites);
             l.ButtonInviteClick();
             ASSERT_TRUE(WaitFor([&] { return w.site.Count("04") == 1; })) << c.name;
         }
@@ -270,12 +310,7 @@ TEST(Handshake, AMessageListIsReadUpToItsFirstStartOrGo) {
             if (r.key("wtype") != "2") sent.push_back(r);
         if (std::string(c.name).find("unlisted start") != std::string::npos) EXPECT_TRUE(sent.empty());
         if (std::string(c.name).find("uninvited") != std::string::npos) EXPECT_TRUE(sent.empty());
-        if (std::string(c.name).find("acknowledgement") != std::string::npos) {
-            ASSERT_EQ(sent.size(), 1u) << c.name;
-            EXPECT_EQ(sent[0].key("wtype"), "5");
-            EXPECT_EQ(sent[0].key("widdestin"), cleo);
-            EXPECT_EQ(sent[0].key("wportdestin"), "3002");
-        }
+        if (std::string(c.name).find("acknowledgement") != std::string::npos) EXPECT_TRUE(sent.empty()) << c.name;
         if (std::string(c.name).find("game start") != std::string::npos) {
             ASSERT_EQ(sent.size(), 1u) << c.name;
             EXPECT_EQ(sent[0].key("wtype"), "6");

@@ -23,6 +23,8 @@ public:
     }
     std::string Check() { return get(make().LoginCheck()); }
     std::string LogIn() { return get(make().Login(host_, QDateTime::currentDateTime())); }
+    // The users the site lists to this user now.
+    std::vector<lobby::cJoueur> Users() { return lobby::ReadUserList(get(make().UserList())).Records; }
     void Send(int kind, const std::string& toIP, int toPort) {
         get(make().Notice(lobby::MessageKind(kind), toIP, toPort, QDateTime::currentDateTime()));
     }

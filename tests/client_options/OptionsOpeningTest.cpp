@@ -58,13 +58,25 @@ TEST(OptionsOpening, ApplyingALanguageKeepsTheLanguagesPageInView) {
     EXPECT_FALSE(o.GroupBox2->isVisible());
 }
 
-TEST(OptionsOpening, TheLobbysOpenerRefreshesAShownWindowAndForgetsTheEdit) {
+// The lobby's opener (a refused account) leaves a shown window as the user has it: the edit
+// in course, the page, and the account still to be checked; a hidden one opens refilled on
+// its network page.
+TEST(OptionsOpening, TheLobbysOpenerLeavesAShownWindowAsTheUserHasIt) {
     OptionsWindows w;
     TForm8& o = w.options();
     w.main().Options1->trigger();
+    const int page = o.SelectedRow();
+    ASSERT_NE(page, TForm8::RowNetwork);
     QTest::keyClicks(o.Edit114, "bob");
     ASSERT_TRUE(o.AccountEdited);
     AppSettings().Surname = "carol";
+    w.main().OpenNetworkOptions();
+    EXPECT_TRUE(o.isVisible());
+    EXPECT_TRUE(o.AccountEdited);
+    EXPECT_EQ(o.Edit114->text(), "bob");
+    EXPECT_EQ(o.SelectedRow(), page);
+
+    o.hide();
     w.main().OpenNetworkOptions();
     EXPECT_TRUE(o.isVisible());
     EXPECT_FALSE(o.AccountEdited);

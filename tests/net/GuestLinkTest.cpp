@@ -281,6 +281,34 @@ TEST_F(GuestLines, ASecondStartLineReplacesTheGameWithoutFetchingPicturesAgain) 
     EXPECT_FALSE(window.Game->GameOver);
 }
 
+// A start line in the middle of a game is dropped; after a hand every seat has won, or after
+// the game, it starts the next one.
+TEST_F(GuestLines, AStartLineIsTakenOnlyWhenNoGameGoesOn) {
+    start(AtSeat2, ComputerLeadsDeal());
+    JeuNet* running = window.Game.get();
+    const TableState before = StateOf(*running);
+    const int refused = guest.Counts().Refused;
+    for (bool roundOver : {false, true}) {
+        running->RoundOver = roundOver;
+        start(AtSeat2);
+        EXPECT_EQ(window.Game.get(), running) << "round over: " << roundOver;
+    }
+    running->RoundOver = false;
+    EXPECT_EQ(guest.Counts().Refused, refused + 2);
+    EXPECT_EQ(StateOf(*running), before);
+    EXPECT_EQ(window.fetches.size(), 1u);
+
+    running->AllSeatsWon = true;
+    start(AtSeat2);
+    ASSERT_NE(window.Game.get(), running);
+    JeuNet* second = window.Game.get();
+    start(AtSeat2);
+    EXPECT_EQ(window.Game.get(), second);
+    second->GameOver = true;
+    start(AtSeat2);
+    EXPECT_NE(window.Game.get(), second);
+}
+
 TEST_F(GuestLines, TwoGuestsWithOneAddressAreToldApartByNickname) {
     guest.LobbyNickname = "Zoe";
     hostSends(StartLine({"Yan", "Host", "Zoe"}, {"10.0.0.5", "10.0.0.1", "10.0.0.5"},
