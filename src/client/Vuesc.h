@@ -135,6 +135,10 @@ public:
     platform::Bitmap& Surface() override { return Surface_; }
     void SurfaceChanged() override;
     void PauseBriefly() override;
+    void TellFailure(const std::string& message) override;
+    // A message box opened once the running handler has returned: the box runs the event
+    // loop, under which timers and sockets change what the handler is working on.
+    void ShowMessageLater(const std::string& text);
 
     int W() const;
     int H() const;
