@@ -262,6 +262,8 @@ void TForm1::logResult() {
         Voice.DireGagnerManche(g);
     }
     if (g.GameOver) Stats = g.Stats;
+    if (g.GameOver && std::exchange(g.StatisticsUnwritten, false))
+        ShowMessageLater(Ui("The statistics file could not be written."));
     setStatus(!Button1->isHidden()
                   ? " " + Ui("Click on Following round button.")
                   : " " + Ui("The game is over. Click on New Game to begin another."));
