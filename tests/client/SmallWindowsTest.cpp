@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <set>
@@ -371,4 +374,37 @@ TEST(CameraDialog, ARendererFailureBoxOpensAfterTheRedrawAndTheGameGoesOnUnderIt
     EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Exception in PerspectiveProject method"});
     EXPECT_GT(g.PlayedCount(), playedAtOpen) << "a computer seat moved while the box was open";
     EXPECT_EQ(w.messages.deepest, 1);
+}
+
+// Ctrl+C is the Connect item's short cut in every window of the program; in a read-only text
+// that has the focus it copies the selection instead.
+TEST(MainMenus, CtrlCInAReadOnlyTextCopiesItsSelection) {
+    ClientWindows w;
+    QPlainTextEdit* log = client::AppForms().Form4->Memo1;
+    QPlainTextEdit* chat = client::AppForms().Form12->findChild<QPlainTextEdit*>("Memo1");
+    QPlainTextEdit* lobby = client::AppForms().Form14->findChild<QPlainTextEdit*>("MemoReceived");
+    for (QPlainTextEdit* memo : {log, chat, lobby}) {
+        ASSERT_NE(memo, nullptr);
+        SCOPED_TRACE(memo->window()->objectName().toStdString());
+        QGuiApplication::clipboard()->clear();
+        QSignalSpy connect(w.main().Connect1, &QAction::triggered);
+        memo->window()->show();
+        memo->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(memo->window()));
+        memo->setEnabled(true);  // the lobby's, as once a message has arrived
+        memo->parentWidget()->setEnabled(true);
+        memo->setPlainText("Ann: hello");
+        memo->selectAll();
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ann: hello");
+        EXPECT_EQ(connect.count(), 0);
+        memo->window()->hide();
+    }
+    // Elsewhere the short cut still connects.
+    w.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main()));
+    QSignalSpy connect(w.main().Connect1, &QAction::triggered);
+    QTest::keyClick(&w.main(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(connect.count(), 1);
 }
