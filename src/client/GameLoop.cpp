@@ -263,7 +263,7 @@ void TForm1::logResult() {
     }
     if (g.GameOver) Stats = g.Stats;
     if (g.GameOver && std::exchange(g.StatisticsUnwritten, false))
-        ShowMessageLater(Ui("The statistics file could not be written."));
+        platform::ShowMessageLater(this, Ui("The statistics file could not be written."), platform::SiteCaption);
     setStatus(!Button1->isHidden()
                   ? " " + Ui("Click on Following round button.")
                   : " " + Ui("The game is over. Click on New Game to begin another."));

@@ -136,9 +136,6 @@ public:
     void SurfaceChanged() override;
     void PauseBriefly() override;
     void TellFailure(const std::string& message) override;
-    // A message box opened once the running handler has returned: the box runs the event
-    // loop, under which timers and sockets change what the handler is working on.
-    void ShowMessageLater(const std::string& text);
 
     int W() const;
     int H() const;
