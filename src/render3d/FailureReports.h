@@ -26,11 +26,9 @@ public:
         FailureReports* previous_;
     };
 
-    // Keeps the message to be told, the first time only; false when it was kept before.
-    bool Keep(const std::string& message) {
-        if (!shown_.insert(message).second) return false;
-        untold_.push_back(message);
-        return true;
+    // Keeps the message to be told, the first time only.
+    void Keep(const std::string& message) {
+        if (shown_.insert(message).second) untold_.push_back(message);
     }
     // The messages kept since the last call, in the order they came; they are told now.
     std::vector<std::string> TakeUntold() { return std::exchange(untold_, {}); }
