@@ -271,6 +271,8 @@ void TForm1::logResult() {
         BitBtn1->hide();
         GameAborted = false;
         Stats = g.Stats;
+        if (std::exchange(g.StatisticsUnwritten, false))
+            platform::ShowMessageLater(this, Ui("The statistics file could not be written."), platform::SiteCaption);
     }
     setStatus(!Button1->isHidden()
                   ? " " + Ui("Click on Following round button.")

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <utility>
 
+#include "sharedwin/CopyKey.h"
 #include "sharedwin/Captions.h"
 #include "client/Forms.h"
 #include "sharedwin/NicknameCheck.h"
@@ -84,6 +85,7 @@ TForm14::TForm14(TForm1* mainWindow)
     SetCaption(GroupBox1, "Received messages");
     MemoReceived = make<QPlainTextEdit>(GroupBox1, "MemoReceived", 8, 22, 420, 80);
     MemoReceived->setReadOnly(true);
+    CopyKeyCopies(MemoReceived);
     BitBtn6 = button(GroupBox1, "BitBtn6", "Previous", 8, 108, 80);
     BitBtn5 = button(GroupBox1, "BitBtn5", "Next", 94, 108, 80);
     Label7 = make<QLabel>(GroupBox1, "Label7", 184, 108, 240, 25);

@@ -4,6 +4,7 @@
 
 #include "client/BoundedLog.h"
 #include "sharedwin/Captions.h"
+#include "sharedwin/CopyKey.h"
 #include "sharedwin/QtColors.h"
 #include "client/Vuesc.h"
 
@@ -16,6 +17,7 @@ TForm12::TForm12(TForm1* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::Window
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
+    CopyKeyCopies(Memo1);
     // Peers write here: a chat flood keeps only the newest lines.
     BoundLog(*Memo1);
     Memo1->setGeometry(8, 8, 314, 160);

@@ -58,7 +58,9 @@ void TForm15::Go(const std::string& address) {
     else if (url.scheme() != "http" && url.scheme() != "https") error = "not a web address";
     if (!error.isEmpty()) {
         QApplication::beep();
-        platform::ShowMessage(Ui("Unable to navigate to ") + address + ". " + S(error) + ".", platform::SiteCaption);
+        // Callers go on after Go (a lobby check, a download): the box waits until they are done.
+        platform::ShowMessageLater(this, Ui("Unable to navigate to ") + address + ". " + S(error) + ".",
+                                   platform::SiteCaption);
         return;
     }
     WB->load(url);

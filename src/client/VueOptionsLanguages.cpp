@@ -133,7 +133,8 @@ void TForm8::BitBtnA2Click() {
     // The language in force stays, whoever asks.
     if (file.empty() || file == AppSettings().LngFilePath) return;
     if (platform::ShowMessage(Ui("Do you really want to delete this language ?") + "\n" + file, platform::SiteCaption,
-                              platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
+                              platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes ||
+        file == AppSettings().LngFilePath)  // again: the box runs the event loop
         return;
     RemoveFileIn(LanguageFolder, file);
     Update_listLng();

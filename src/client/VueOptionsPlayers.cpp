@@ -150,12 +150,19 @@ void TForm8::BitBtnB1Click() {
     QListWidgetItem* item = ListBoxB1->currentItem();
     // The three seats' profiles stay, whoever asks.
     if (!item || playerSelectedIsSeated()) return;
-    if (platform::ShowMessage(Ui("Do you really want to delete this Vrk Player ?") + "\n" + S(item->text()),
+    const std::string name = S(item->text());
+    if (platform::ShowMessage(Ui("Do you really want to delete this Vrk Player ?") + "\n" + name,
                               platform::SiteCaption,
                               platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return;
+    // Downloaded players refill the list under the box, and a seat may take the profile.
+    const auto found = ListBoxB1->findItems(Q(name), Qt::MatchExactly);
+    if (found.isEmpty()) return;
+    item = found.first();
+    ListBoxB1->setCurrentItem(item);
+    if (playerSelectedIsSeated()) return;
     const int index = ListBoxB1->row(item);
-    DeleteProfile(S(item->text()));
+    DeleteProfile(name);
     const bool left = TakeRowAndSelectNext(ListBoxB1, index);
     BitBtnB1->setEnabled(left);
     if (left) {

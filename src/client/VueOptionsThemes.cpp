@@ -137,7 +137,10 @@ void TForm8::BitBtnC4Click() {
     if (platform::ShowMessage(Ui("Do you really want to delete this theme ?") + "\n" + name, platform::SiteCaption,
                               platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return;
-    const int index = ListBoxC2->currentRow();
+    // The list may have been refilled under the box (downloaded themes): the row is looked up again.
+    const auto found = ListBoxC2->findItems(Q(name), Qt::MatchExactly);
+    if (found.isEmpty()) return;
+    const int index = ListBoxC2->row(found.first());
     DeleteTheme(name);
     const bool left = TakeRowAndSelectNext(ListBoxC2, index);
     BitBtnC4->setEnabled(left);

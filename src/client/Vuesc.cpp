@@ -164,6 +164,12 @@ void TForm1::PauseBriefly() {
     QThread::msleep(200);
 }
 
+// The box runs the event loop: opened from the redraw, a tick under it could rebuild the
+// models the redraw and its callers still use.
+void TForm1::TellFailure(const std::string& message) {
+    platform::ShowMessageLater(this, message, platform::SiteCaption);
+}
+
 void TForm1::resizeSurface() {
     const int w = std::max(1, W()), h = std::max(1, H());
     if (Surface_.Width() != w || Surface_.Height() != h) Surface_.SetSize(w, h);

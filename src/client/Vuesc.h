@@ -135,6 +135,7 @@ public:
     platform::Bitmap& Surface() override { return Surface_; }
     void SurfaceChanged() override;
     void PauseBriefly() override;
+    void TellFailure(const std::string& message) override;
 
     int W() const;
     int H() const;

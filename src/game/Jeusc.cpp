@@ -1,7 +1,6 @@
 #include "game/Jeusc.h"
 
 #include "game/JeuMessages.h"
-#include "platform/MessageBox.h"
 
 JeuMessages& GameTexts() {
     static JeuMessages texts;
@@ -257,7 +256,5 @@ void Jeu::SaveStatistics() {
     } else {
         Stats.Played += 1;
     }
-    if (!WriteStatisticsFile(StatisticsFile, Stats))
-        platform::ShowMessage("The statistics file " + StatisticsFile + " could not be written.",
-                              platform::SiteCaption);
+    StatisticsUnwritten = !WriteStatisticsFile(StatisticsFile, Stats);
 }

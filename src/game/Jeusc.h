@@ -112,6 +112,9 @@ public:
     int ModelTileSize = 500;  // one tile's length in model units, the chain layout's unit
     Statistics Stats;
     std::string StatisticsFile = "datas.sta";
+    // The game's end could not write StatisticsFile: the window tells the user once the game
+    // has ended.
+    bool StatisticsUnwritten = false;
 
 protected:
     // For the network game, which builds its own seats.

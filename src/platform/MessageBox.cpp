@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <cstdio>
 #include <utility>
 
@@ -19,6 +21,11 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& caption, MsgBu
     if (handler()) return handler()(request);
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
+}
+
+void ShowMessageLater(QObject* context, const std::string& text, const std::string& caption) {
+    QMetaObject::invokeMethod(
+        context, [text, caption] { ShowMessage(text, caption); }, Qt::QueuedConnection);
 }
 
 MessageHandler SetMessageHandler(MessageHandler h) {

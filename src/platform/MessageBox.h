@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+class QObject;
+
 // The one message-box function of both programs. A windowed program installs a handler
 // over QMessageBox; tests install a responder that answers and records the text, so no
 // modal box ever blocks a test. With no handler the text goes to standard error.
@@ -20,6 +22,10 @@ using MessageHandler = std::function<MsgAnswer(const MessageRequest&)>;
 
 MsgAnswer ShowMessage(const std::string& text, const std::string& caption,
                       MsgButtons buttons = MsgButtons::Ok);
+// The same once the running event handler has returned (queued on context's thread; nothing
+// when context is gone by then). A box runs the event loop: opened from a handler, timers,
+// sockets and replies would change what the handler is still working on.
+void ShowMessageLater(QObject* context, const std::string& text, const std::string& caption);
 // Installs a handler and returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 

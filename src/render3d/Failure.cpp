@@ -26,9 +26,12 @@ namespace render3d::detail {
 void Fail(const char* what) { throw Failure(what); }
 
 void ReportFailure(const std::string& message) {
-    // Marked before the box opens: a redraw while the box is up does not open it again.
-    if (FailureReports* reports = FailureReports::Current(); reports && !reports->FirstTime(message))
+    // Inside a scope the box would open in the middle of the caller's work, whose event loop
+    // could change the models being drawn: the scope's owner tells it afterwards.
+    if (FailureReports* reports = FailureReports::Current()) {
+        reports->Keep(message);
         return;
+    }
     platform::ShowMessage(message, platform::SiteCaption, platform::MsgButtons::Ok);
 }
 
@@ -47,12 +50,21 @@ std::int64_t RoundToInt64(double value) {
     return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
+namespace {
+constexpr double kLimit = 1073741824.0;  // 2^30
+} // namespace
+
 std::int32_t ScreenToInt(double value) {
-    constexpr double kLimit = 1073741824.0;  // 2^30
     if (std::isnan(value)) Fail("screen position");
     if (value > kLimit) return static_cast<std::int32_t>(kLimit);
     if (value < -kLimit) return -static_cast<std::int32_t>(kLimit);
     return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+std::int32_t ScreenTruncToInt(double value) {
+    if (!(value > -kLimit)) return -static_cast<std::int32_t>(kLimit);
+    if (value > kLimit) return static_cast<std::int32_t>(kLimit);
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace render3d::detail

@@ -5,7 +5,8 @@
 
 // How the renderer's operations fail. An operation that cannot go on throws Failure (or
 // lets any other exception through); each public operation catches everything inside
-// itself and tells the user with one message box, as Guarded does.
+// itself and tells the user with one message box, as Guarded does (or leaves it to the open
+// FailureReports scope to tell).
 namespace render3d::detail {
 
 struct Failure : std::runtime_error {
@@ -14,7 +15,8 @@ struct Failure : std::runtime_error {
 
 [[noreturn]] void Fail(const char* what);
 
-// Shows the failure message of an operation, captioned with the site's name.
+// Shows the failure message of an operation, captioned with the site's name; inside an open
+// FailureReports scope the reports keep it instead (FailureReports.h).
 void ReportFailure(const std::string& message);
 
 // Runs body; on any exception shows message. True when the body finished.
@@ -41,5 +43,8 @@ std::int64_t RoundToInt64(double value);
 // arithmetic of the fillers never overflows, however far off-screen a vertex projects.
 // A position that is not a number fails.
 std::int32_t ScreenToInt(double value);
+// The same bounds with the position truncated toward zero, as hit tests take it; a value that
+// is not a number gives the lower bound instead of failing.
+std::int32_t ScreenTruncToInt(double value);
 
 } // namespace render3d::detail

@@ -1,11 +1,15 @@
 #pragma once
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
-// The renderer tells each failure of its operations in a message box. A FailureReports
-// remembers the messages it has shown: while one of its scopes is open, a message it has
-// shown once is not shown again. One failing redraw of many faces then tells the user once,
-// and a table whose every redraw fails tells each failure once, not on every redraw.
+// The renderer tells each failure of its operations in a message box. While a scope of a
+// FailureReports is open, a failure is not shown at once: the reports keep it, and their
+// owner tells it once its work is done (TakeUntold), so no box opens in the middle of a
+// redraw. A message kept once is not kept again: one failing redraw of many faces tells the
+// user once, and a table whose every redraw fails tells each failure once, not on every
+// redraw.
 namespace render3d {
 
 class FailureReports {
@@ -22,13 +26,18 @@ public:
         FailureReports* previous_;
     };
 
-    // Whether the message is to be shown now: true the first time, false after that.
-    bool FirstTime(const std::string& message) { return shown_.insert(message).second; }
+    // Keeps the message to be told, the first time only.
+    void Keep(const std::string& message) {
+        if (shown_.insert(message).second) untold_.push_back(message);
+    }
+    // The messages kept since the last call, in the order they came; they are told now.
+    std::vector<std::string> TakeUntold() { return std::exchange(untold_, {}); }
     // The reports of the innermost open scope, or null when none is open.
     static FailureReports* Current();
 
 private:
     std::set<std::string> shown_;
+    std::vector<std::string> untold_;
 };
 
 } // namespace render3d

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "sharedwin/CopyKey.h"
+
 namespace client {
 
 GameLogWindow::GameLogWindow(QWidget* mainWindow, int lineLimit)
@@ -13,6 +15,7 @@ GameLogWindow::GameLogWindow(QWidget* mainWindow, int lineLimit)
     Memo1->setReadOnly(true);
     Memo1->move(0, 0);
     Memo1->setMaximumBlockCount(lineLimit);
+    CopyKeyCopies(Memo1);
 }
 
 void GameLogWindow::closeEvent(QCloseEvent* event) {

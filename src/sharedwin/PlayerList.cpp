@@ -113,10 +113,13 @@ void PlayerList::ListBox1DblClick() {
 
 void PlayerList::BitBtn1Click() {
     if (!ListBox1->currentItem() || selectedIsSeated()) return;
-    if (platform::ShowMessage(WindowText("Do you really want to delete this Vrk Player ?") + "\n" + selectedName(),
+    const std::string name = selectedName();
+    if (platform::ShowMessage(WindowText("Do you really want to delete this Vrk Player ?") + "\n" + name,
                               platform::SiteCaption,
                               platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return;
+    // The box runs the event loop: only the profile asked about goes, and never a seat's.
+    if (!ListBox1->currentItem() || selectedName() != name || selectedIsSeated()) return;
     const int index = ListBox1->currentRow();
     DeleteProfile(selectedName());
     const bool left = TakeRowAndSelectNext(ListBox1, index);

@@ -7,6 +7,7 @@
 #include "game/JeuMessages.h"
 #include "game/Jeusc.h"
 #include "platform/Random.h"
+#include "render3d/Failure.h"
 #include "render3d/ModelBuild.h"
 #include "render3d/Render.h"
 
@@ -16,6 +17,9 @@ using render3d::Vec3;
 namespace {
 constexpr int RenderLeft = 135, RenderTop = 100;
 int toInt(double v) { return static_cast<int>(v); }
+// A projected position as a pixel, bounded as the renderer bounds it: a vertex near the eye
+// plane projects arbitrarily far.
+int screenInt(double v) { return render3d::detail::ScreenTruncToInt(v); }
 
 std::optional<platform::Bitmap> loadPicture(const std::string& path) {
     if (path.empty()) return std::nullopt;
@@ -165,7 +169,14 @@ int TableView::addMarker(Jeu& game, int armX, int armY) {
 }
 
 void TableView::RedrawTable(Jeu& game) {
-    const render3d::FailureReports::Scope reports(Reports);
+    {
+        const render3d::FailureReports::Scope reports(Reports);
+        redraw(game);
+    }
+    for (const std::string& message : Reports.TakeUntold()) surface_.TellFailure(message);
+}
+
+void TableView::redraw(Jeu& game) {
     const int w = WindowWidth(), h = WindowHeight();
     Target.DepthBuffer.Reset(std::max(0, w - 280), std::max(0, h - 320));
     platform::Canvas& rc = Target.RenderBitmap.GetCanvas();
@@ -201,7 +212,9 @@ void TableView::TilePlaced(Jeu& game, const Domino&) {
 }
 
 bool TableView::PointInTriangle(ScreenPoint a, ScreenPoint b, ScreenPoint c, double px, double py) {
-    const double d1x = b.x - a.x, d1y = b.y - a.y, d2x = c.x - a.x, d2y = c.y - a.y;
+    // In doubles: the differences of two bounded positions may pass the int range.
+    const double d1x = double(b.x) - a.x, d1y = double(b.y) - a.y, d2x = double(c.x) - a.x,
+                 d2y = double(c.y) - a.y;
     const double g = d1x * d2y - d1y * d2x;
     if (g == 0) return false;
     const double qx = px - a.x, qy = py - a.y;
@@ -215,12 +228,12 @@ bool TableView::hitMarker(int index, int x, int y) const {
     const auto pos = render3d::FaceScreenPositions(Models[index], 2);
     if (pos.size() < 4) return false;
     ScreenPoint v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {toInt(pos[i].x), toInt(pos[i].y)};
+    for (int i = 0; i < 4; ++i) v[i] = {screenInt(pos[i].x), screenInt(pos[i].y)};
     const double px = x - RenderLeft, py = y - RenderTop;
     if (PointInTriangle(v[0], v[1], v[2], px, py) || PointInTriangle(v[0], v[2], v[3], px, py)) return true;
     // The two triangles share the diagonal v0-v2, whose points count as outside both; inside
     // the face they are inside it, when the triangles lie on either side of the diagonal.
-    const double dx = v[2].x - v[0].x, dy = v[2].y - v[0].y;
+    const double dx = double(v[2].x) - v[0].x, dy = double(v[2].y) - v[0].y;
     const auto side = [&](double qx, double qy) { return dx * (qy - v[0].y) - dy * (qx - v[0].x); };
     if (side(px, py) != 0) return false;
     const double along = dx * (px - v[0].x) + dy * (py - v[0].y);
@@ -240,8 +253,8 @@ bool TableView::MarkerCentre(bool left, int& x, int& y) const {
         sx += pos[i].x;
         sy += pos[i].y;
     }
-    x = toInt(sx / 4) + RenderLeft;
-    y = toInt(sy / 4) + RenderTop;
+    x = screenInt(sx / 4) + RenderLeft;
+    y = screenInt(sy / 4) + RenderTop;
     return true;
 }
 

@@ -18,6 +18,9 @@ public:
     virtual platform::Bitmap& Surface() = 0;  // sized to the window's drawing area
     virtual void SurfaceChanged() = 0;        // ask for a repaint
     virtual void PauseBriefly() = 0;          // show the surface and wait a moment
+    // A renderer failure of a redraw, told once the redraw has finished with the models it
+    // started with. A window shows it after the handler that redrew has returned.
+    virtual void TellFailure(const std::string& message) = 0;
 };
 
 // The game's drawing on the main window: the chain as shaded 3D boxes in a render bitmap,
@@ -67,7 +70,8 @@ public:
     render3d::Vec3 ViewOrigin{-500, 0, 0};
     std::optional<platform::Bitmap> BackgroundTexture, DominoesTexture, BackDominoesTexture;
     std::array<std::optional<platform::Bitmap>, 3> SeatPictures;
-    // The renderer's failures during this game's redraws, each told to the user once.
+    // The renderer's failures during this game's redraws, each told to the user once, after
+    // the redraw.
     render3d::FailureReports Reports;
 
 private:
@@ -83,6 +87,7 @@ private:
     int chainModelCount_ = 0;
 
     void sizeTarget(Jeu& game, int bottomMargin);
+    void redraw(Jeu& game);
     void buildTileModels(Jeu& game, const Domino& tile);
     void addBlock(Jeu& game, int colour, double px, double py, double pz, double sx, double sy, double sz);
     void addFlat(Jeu& game, int colour, double px, double py, double pz, double sx, double sy);

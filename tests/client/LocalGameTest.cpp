@@ -141,3 +141,37 @@ TEST(LocalGame, TheNextRoundButtonDealsAgainAndClearsTheLog) {
     EXPECT_FALSE(logLines().filter("dominoes").isEmpty());
     EXPECT_TRUE(logLines().filter("won the round").isEmpty());
 }
+
+// The statistics file cannot be written at the game's end: the game ends as any other (its
+// result in the log, the final status), and only then the window tells it, in the user's
+// language.
+TEST(LocalGame, AnUnwritableStatisticsFileIsToldAfterTheGameHasEnded) {
+    ClientWindows w;
+    client::TForm1& main = w.main();
+    for (QAction* a : main.Language1->actions())
+        if (a->text() == QString::fromLatin1("Fran\xe7" "ais")) a->trigger();
+    ASSERT_EQ(client::AppSettings().LngFilePath, "morvatel30_francais.lng");
+    client::AppSettings().CpuSpeed = 12;
+    client::AppSettings().StatsFilePath = w.folder.path() + "/no-such-folder/datas.sta";
+    platform::SetFixedSeed(4);
+    main.NouvellePartieLocal();
+    bool ended = false;
+    QString status;
+    QStringList logAtBox;
+    w.messages.RunEventLoopWhileOpen(1, [&] {
+        ended = main.CurrentGame && main.CurrentGame->GameOver;
+        status = main.StatusBar1->currentMessage();
+        logAtBox = logLines();
+    });
+    ASSERT_TRUE(playWholeGame(main));
+    EXPECT_TRUE(w.messages.texts.empty()) << "no box inside the ticks that ended the game";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Le fichier des statistiques n'a pas pu \xEAtre \xE9" "crit."});
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(status, main.StatusBar1->currentMessage()) << "the final status was already shown";
+    ASSERT_FALSE(logAtBox.isEmpty());
+    EXPECT_TRUE(logAtBox.filter(" *").size() > 0) << "the result was logged before";
+    EXPECT_EQ(logAtBox, logLines()) << "nothing was logged after the box";
+    for (QAction* a : main.Language1->actions())
+        if (a->text() == "English") a->trigger();
+}

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <set>
@@ -325,6 +328,8 @@ TEST(CameraDialog, ARedrawThatCannotBeDoneIsToldOncePerGame) {
     Jeu& g = *w.main().CurrentGame;
     g.CameraPosition[2] = 1e308;  // every face's sum overflows
     for (int i = 0; i < 3; ++i) g.RedrawTable();
+    EXPECT_TRUE(w.messages.texts.empty()) << "told once the redraw's caller has returned";
+    QCoreApplication::processEvents();
     ASSERT_FALSE(w.messages.texts.empty());
     const std::set<std::string> distinct(w.messages.texts.begin(), w.messages.texts.end());
     EXPECT_EQ(distinct.size(), w.messages.texts.size()) << "a failure told twice";
@@ -335,5 +340,71 @@ TEST(CameraDialog, ARedrawThatCannotBeDoneIsToldOncePerGame) {
     w.main().CurrentGame->CameraPosition[2] = 1e308;
     w.main().CurrentGame->RedrawTable();
     w.main().CurrentGame->RedrawTable();
+    QCoreApplication::processEvents();
     EXPECT_EQ(std::count(w.messages.texts.begin(), w.messages.texts.end(), "Exception in Add Method"), 1);
+}
+
+// A camera step puts every pip's near side on the eye plane: the redraw of the step cannot
+// project them. The box opens once the step's handler has returned, and while it is open
+// the game goes on (a computer seat lays a tile, which rebuilds the table's models).
+TEST(CameraDialog, ARendererFailureBoxOpensAfterTheRedrawAndTheGameGoesOnUnderIt) {
+    ClientWindows w;
+    client::Settings& s = client::AppSettings();
+    s.CpuSpeed = 12;
+    s.CameraAngleX = s.CameraAngleY = 0;
+    s.CameraPositionX = s.CameraPositionY = 0;
+    s.CameraPositionZ = 299;  // one step above the plane: the pips project
+    client::TForm1& main = w.main();
+    // A deal after which both computer seats move.
+    for (std::uint32_t seed = 1;; ++seed) {
+        platform::SetFixedSeed(seed);
+        main.CurrentGame.reset();
+        main.NouvellePartieLocal();
+        if (main.CurrentGame->SeatToMove == 2) break;
+    }
+    ASSERT_TRUE(w.messages.texts.empty());
+    Jeu& g = *main.CurrentGame;
+    int playedAtOpen = -1;
+    w.messages.RunEventLoopWhileOpen(
+        10000, [&] { playedAtOpen = g.PlayedCount(); }, [&] { return g.PlayedCount() > playedAtOpen; });
+    hover(arrow("Image43"), 1);  // z 249: a pip's z = 249 - (S/4 - 1) - S/4 = 0
+    EXPECT_DOUBLE_EQ(g.CameraPosition[2], 249);
+    EXPECT_TRUE(w.messages.texts.empty()) << "no box inside the redraw";
+    for (int i = 0; i < 100 && w.messages.texts.empty(); ++i) QTest::qWait(10);
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Exception in PerspectiveProject method"});
+    EXPECT_GT(g.PlayedCount(), playedAtOpen) << "a computer seat moved while the box was open";
+    EXPECT_EQ(w.messages.deepest, 1);
+}
+
+// Ctrl+C is the Connect item's short cut in every window of the program; in a read-only text
+// that has the focus it copies the selection instead.
+TEST(MainMenus, CtrlCInAReadOnlyTextCopiesItsSelection) {
+    ClientWindows w;
+    QPlainTextEdit* log = client::AppForms().Form4->Memo1;
+    QPlainTextEdit* chat = client::AppForms().Form12->findChild<QPlainTextEdit*>("Memo1");
+    QPlainTextEdit* lobby = client::AppForms().Form14->findChild<QPlainTextEdit*>("MemoReceived");
+    for (QPlainTextEdit* memo : {log, chat, lobby}) {
+        ASSERT_NE(memo, nullptr);
+        SCOPED_TRACE(memo->window()->objectName().toStdString());
+        QGuiApplication::clipboard()->clear();
+        QSignalSpy connect(w.main().Connect1, &QAction::triggered);
+        memo->window()->show();
+        memo->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(memo->window()));
+        memo->setEnabled(true);  // the lobby's, as once a message has arrived
+        memo->parentWidget()->setEnabled(true);
+        memo->setPlainText("Ann: hello");
+        memo->selectAll();
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ann: hello");
+        EXPECT_EQ(connect.count(), 0);
+        memo->window()->hide();
+    }
+    // Elsewhere the short cut still connects.
+    w.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main()));
+    QSignalSpy connect(w.main().Connect1, &QAction::triggered);
+    QTest::keyClick(&w.main(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(connect.count(), 1);
 }

@@ -9,6 +9,7 @@
 
 using client::AppSettings;
 using client::TForm8;
+using client::Q;
 using client::S;
 
 TEST(OptionsPages, EachTreeRowShowsItsFrameAndExactlyItsSubPage) {
@@ -320,4 +321,47 @@ TEST(OptionsPages, AccentedSoundFilesAreAcceptedAndOthersRefusedWithAMessage) {
     ASSERT_EQ(w.messages.texts.size(), 1u);
     EXPECT_EQ(w.messages.texts[0], "This file name holds characters that cannot be stored");
     EXPECT_EQ(AppSettings().GameSoundPath, S(folder) + "/sons/d\xE9" "but.wav");
+}
+
+// A deletion's question is open while a download finishes and refills the lists: the file
+// asked about goes, and the list shows what the folder holds.
+TEST(OptionsWeb, ADeletionAskedWhileDownloadsRefillTheListsDeletesWhatWasAsked) {
+    struct Row {
+        const char* what;
+        QListWidget* TForm8::*list;
+        QPushButton* TForm8::*deleteButton;
+        std::string folder, suffix;  // a list text names folder + text + suffix
+        std::string selected;        // the one to delete
+        std::string arriving;        // the one the download brings
+        std::function<std::string(OptionsWindows&)> content;
+    };
+    const Row rows[] = {
+        {"player", &TForm8::ListBoxB1, &TForm8::BitBtnB1, "players/", "", "wall builder.vrk", "aaa.vrk",
+         [](OptionsWindows&) { return ProfileText("Aaa", "1", "aaa"); }},
+        {"theme", &TForm8::ListBoxC2, &TForm8::BitBtnC4, "themes/", ".thm", "Wood Table", "Aaa",
+         [](OptionsWindows& w) { return w.folder.read("themes/Standard Theme.thm"); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        OptionsWindows w;
+        TForm8& o = w.options();
+        o.UpdateComponent2();
+        o.Update_DonneesT();
+        QListWidget* list = o.*r.list;
+        list->setCurrentItem(list->findItems(Q(r.selected), Qt::MatchExactly).first());
+        const int before = list->count();
+        w.messages.RunEventLoopWhileOpen(1, [&] {
+            w.folder.write(r.folder + r.arriving + r.suffix, r.content(w));
+            client::RefreshDownloadedLists();
+        });
+        (o.*r.deleteButton)->click();
+        ASSERT_EQ(w.messages.texts.size(), 1u);
+        EXPECT_NE(w.messages.texts[0].find(r.selected), std::string::npos);
+        EXPECT_FALSE(w.exists(r.folder + r.selected + r.suffix));
+        EXPECT_EQ(list->count(), before);
+        EXPECT_TRUE(list->findItems(Q(r.selected), Qt::MatchExactly).isEmpty()) << "the deleted file is not listed";
+        EXPECT_EQ(list->findItems(Q(r.arriving), Qt::MatchExactly).size(), 1) << "the downloaded one is";
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_TRUE(w.exists(r.folder + S(list->item(i)->text()) + r.suffix)) << S(list->item(i)->text());
+    }
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "OptionsFixture.h"
+#include "client/WindowHooks.h"
 #include "settings/ProfileCard.h"
 #include "game/ValidName.h"
 
@@ -241,4 +242,26 @@ TEST(PlayerList, DeletionKeepsSeatedProfilesAndSelectsTheNewLast) {
     EXPECT_EQ(list.ListBox1->currentItem()->text(), "wall builder.vrk");
     list.FormKeyPress(27);
     EXPECT_FALSE(list.isVisible());
+}
+
+// The box about a bad profile opens while the list's selection changes; a download that
+// refills the list under it must leave a list that shows the folder and a working window.
+TEST(OptionsPlayers, ABadProfileToldWhileADownloadRefillsTheList) {
+    OptionsWindows w([](TempFolder& f) { f.write("players/aaa broken.vrk", "[Morvatel player]\r\n"); });
+    TForm8& o = w.options();
+    o.UpdateComponent2();
+    o.ListBoxB1->setCurrentItem(o.ListBoxB1->findItems("wall builder.vrk", Qt::MatchExactly).first());
+    w.messages.texts.clear();
+    w.messages.RunEventLoopWhileOpen(1, [&] {
+        w.folder.write("players/aab.vrk", ProfileText("Aab", "1", "aab"));
+        client::RefreshDownloadedLists();
+    });
+    o.ListBoxB1->setCurrentItem(o.ListBoxB1->findItems("aaa broken.vrk", Qt::MatchExactly).first());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.messages.texts.empty());
+    EXPECT_EQ(w.messages.texts[0], "This player is not valid. You should delete him");
+    EXPECT_EQ(o.ListBoxB1->findItems("aab.vrk", Qt::MatchExactly).size(), 1);
+    ASSERT_NE(o.ListBoxB1->currentItem(), nullptr);
+    o.ListBoxB1->setCurrentItem(o.ListBoxB1->findItems("wall builder.vrk", Qt::MatchExactly).first());
+    EXPECT_NE(o.PlayerDetails->Name->text(), "");
 }

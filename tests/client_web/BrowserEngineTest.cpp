@@ -115,6 +115,8 @@ TEST_F(Browser, AnAddressThatCannotBeVisitedIsReported) {
     for (const char* address : {"http://[bad", "file:///etc/passwd"}) {
         w.texts().clear();
         browser->Go(address);
+        EXPECT_TRUE(w.texts().empty()) << "the box waits until the caller of Go is done";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.texts().empty(); }, 5000)) << address;
         ASSERT_EQ(w.texts().size(), 1u) << address;
         EXPECT_EQ(w.texts()[0].rfind(std::string("Unable to navigate to ") + address + ". ", 0), 0u) << w.texts()[0];
     }

@@ -303,6 +303,7 @@ TEST_P(StatisticsUpdate, CountsOnceAtTheGameEnd) {
     EXPECT_EQ((Statistics{s.Played - 10, s.PigsGiven - 10, s.Won - 10, s.Lost - 10}), c.expectDelta)
         << c.name;
     EXPECT_EQ(ReadStatisticsFile("datas.sta"), s) << c.name;
+    EXPECT_FALSE(game->StatisticsUnwritten) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatsCase{"another seat wins", {2, 1, 0}, 0, {1, 0, 0, 0}}),
     CaseName());
 
-TEST_F(Rules, AStatisticsWriteFailureIsReportedAndTheGameStillEnds) {
+TEST_F(Rules, AStatisticsWriteFailureIsMarkedForTheWindowAndTheGameStillEnds) {
     MessageRecorder messages;
     game->StatisticsFile = folder.path() + "/no-such-folder/datas.sta";
     game->RoundWins = {2, 0, 0};
@@ -324,8 +325,8 @@ TEST_F(Rules, AStatisticsWriteFailureIsReportedAndTheGameStillEnds) {
     game->SeatToMove = 0;
     game->TurnStep();
     EXPECT_TRUE(game->GameOver);
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_NE(messages.texts[0].find("could not be written"), std::string::npos);
+    EXPECT_TRUE(game->StatisticsUnwritten);
+    EXPECT_TRUE(messages.texts.empty()) << "no box inside the turn: the window tells it after the game";
 }
 
 TEST(Statistics, ReadingAndWriting) {

@@ -278,7 +278,7 @@ TEST(ScreenCentre, EveryModelMadeForAViewWritesItAgain) {
 
 } // namespace
 
-TEST(Failures, AnOpenReportsScopeTellsEachMessageOnce) {
+TEST(Failures, AnOpenReportsScopeKeepsEachMessageOnceForItsOwnerToTell) {
     const double big = std::numeric_limits<double>::max();
     const auto overflow = [&] { Add({big, 0, 0}, {big, 0, 0}); };
     const auto notANumber = [] { Point3D(std::numeric_limits<double>::quiet_NaN(), 0, 0); };
@@ -296,14 +296,16 @@ TEST(Failures, AnOpenReportsScopeTellsEachMessageOnce) {
         }
         overflow();
     }
-    EXPECT_EQ(log.texts, (std::vector<std::string>{"Exception in Add Method", "Exception in Point3D Method",
-                                                   "Exception in Add Method"}));
-    log.texts.clear();
+    EXPECT_TRUE(log.texts.empty()) << "no box opens while a scope is open";
+    EXPECT_EQ(game.TakeUntold(), (std::vector<std::string>{"Exception in Add Method", "Exception in Point3D Method"}));
+    EXPECT_EQ(other.TakeUntold(), std::vector<std::string>{"Exception in Add Method"});
+    EXPECT_TRUE(game.TakeUntold().empty()) << "taken once";
     overflow();
     overflow();
-    EXPECT_EQ(log.texts.size(), 2u) << "outside any scope every failure is told";
+    EXPECT_EQ(log.texts.size(), 2u) << "outside any scope every failure is told at once";
     FailureReports::Scope again(game);
     overflow();
-    EXPECT_EQ(log.texts.size(), 2u) << "the reports remember what they told";
+    EXPECT_TRUE(game.TakeUntold().empty()) << "the reports remember what they kept";
+    EXPECT_EQ(log.texts.size(), 2u);
     EXPECT_EQ(FailureReports::Current(), &game);
 }

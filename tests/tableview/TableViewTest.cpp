@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -13,7 +15,9 @@
 #include "ViewFixtures.h"
 #include "game/GameFixtures.h"
 #include "game/JeuMessages.h"
+#include "render3d/ModelBuild.h"
 #include "render3d/Render.h"
+#include "support/MessageRecorder.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -692,4 +696,238 @@ TEST_F(TableViewTest, AKeptChainIsRebuiltWhenWhatItShowsChanges) {
         r.change();
         EXPECT_NE(picture(), before) << r.name;
     }
+}
+
+// ---- The models of one tile -----------------------------------------------------------------
+
+namespace {
+
+// A model read back as the box it holds: the smallest corner of its vertices (camera
+// coordinates), its extent, and the colour of its faces.
+struct ReadBox {
+    double x, y, z, sx, sy, sz;
+    render3d::HSLColor colour;
+};
+
+ReadBox readBack(const render3d::T3DModel& m) {
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const auto& v : m.Vertices) {
+        const double p[3] = {v.Position.x, v.Position.y, v.Position.z};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    }
+    return {lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], m.Faces.at(0).Colour};
+}
+
+render3d::HSLColor hslOf(int colour) {
+    render3d::T3DModel m;
+    render3d::BuildBox(m, 1, 1, 1, {colour, colour, colour, colour, colour, colour});
+    return m.Faces[0].Colour;
+}
+
+// Where a piece made at table point (px, py), height pz, size sx x sy x sz must lie: its
+// corner at camera - p - s/2 in x and y, at camera - pz - zShift in z (5 sz / 2 for a block,
+// S/4 for a flat piece), its sizes the integer parts of the sizes asked for.
+ReadBox expectedBox(const std::array<double, 3>& cam, double px, double py, double pz, double sx,
+                    double sy, double sz, double zShift, int colour) {
+    return {cam[0] - px - sx / 2, cam[1] - py - sy / 2, cam[2] - pz - zShift,
+            std::trunc(sx),       std::trunc(sy),       std::trunc(sz), hslOf(colour)};
+}
+
+void expectBox(const ReadBox& got, const ReadBox& want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 1e-9) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-9) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-9) << what;
+    EXPECT_EQ(got.sx, want.sx) << what;
+    EXPECT_EQ(got.sy, want.sy) << what;
+    EXPECT_EQ(got.sz, want.sz) << what;
+    EXPECT_EQ(got.colour, want.colour) << what;
+}
+
+struct TileCase {
+    const char* name;
+    int value1, value2, orientation;
+    // Pip centres of the first and the second half, relative to the tile's centre, in
+    // eighths of a tile (h = S/8; the halves' centres lie 2h from the tile's centre).
+    std::vector<std::pair<int, int>> first, second;
+};
+
+void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
+
+class TileModelsTest : public ::testing::TestWithParam<TileCase> {};
+
+TEST_P(TileModelsTest, BodyMiddleBarAndPipsLieWhereTheTileIsDrawn) {
+    const TileCase& c = GetParam();
+    TempFolder folder;
+    GameSetup setup = viewtest::TableSetup();
+    setup.CameraAngleX = setup.CameraAngleY = 0;  // camera coordinates are table coordinates
+    setup.CameraX = 30;
+    setup.CameraY = -40;
+    setup.CameraZ = 2000;
+    ViewGame vg(W, H, setup);
+    Jeu& game = *vg.game;
+    game.ChainOriginX = 400;
+    game.ChainOriginY = 60;
+    DominoJoue move = MoveOf(c.value1, c.value2, RightEndSide);
+    move.Tile.LayoutX = 120;
+    move.Tile.LayoutY = -75;
+    move.Tile.Orientation = c.orientation;
+    game.Played = {move};
+    game.RedrawTable();
+
+    const double S = 500, h = S / 8;
+    const double px = 120 + 400, py = -75 + 60;
+    const auto& cam = game.CameraPosition;
+    const int tileColour = game.Theme[Jeu::ThemeDominoes], dots = game.Theme[Jeu::ThemeDots];
+    const bool standing = c.orientation == 1 || c.orientation == 3;
+    const std::vector<render3d::T3DModel>& models = vg.view->Models;
+    ASSERT_EQ(models.size(), 2 + c.first.size() + c.second.size()) << "body, bar, pips";
+
+    // The body: S along the tile, S/2 across, S/4 high, raised S/8.
+    expectBox(readBack(models[0]),
+              expectedBox(cam, px, py, S / 8, standing ? S / 2 : S, standing ? S : S / 2, S / 4,
+                          5 * (S / 4) / 2, tileColour),
+              "body");
+    // The middle bar: S/20 along the tile, 3S/8 across, 1 high, at S/4 - 1.
+    expectBox(readBack(models[1]),
+              expectedBox(cam, px, py, S / 4 - 1, standing ? 3 * S / 8 : S / 20, standing ? S / 20 : 3 * S / 8,
+                          1, S / 4, dots),
+              "middle bar");
+    // The pips of each half, 30 x 30 x 1 at S/4 - 1, in any order within the half.
+    std::size_t next = 2;
+    for (const auto* half : {&c.first, &c.second}) {
+        std::vector<std::pair<double, double>> want, got;
+        for (auto [ex, ey] : *half) {
+            const ReadBox w = expectedBox(cam, px + ex * h, py + ey * h, S / 4 - 1, 30, 30, 1, S / 4, dots);
+            want.push_back({w.x, w.y});
+        }
+        for (std::size_t i = 0; i < half->size(); ++i, ++next) {
+            const ReadBox b = readBack(models[next]);
+            const ReadBox w = expectedBox(cam, 0, 0, S / 4 - 1, 30, 30, 1, S / 4, dots);
+            EXPECT_EQ(b.sx, 30);
+            EXPECT_EQ(b.sy, 30);
+            EXPECT_EQ(b.sz, 1);
+            EXPECT_NEAR(b.z, w.z, 1e-9) << "pip height";
+            EXPECT_EQ(b.colour, w.colour);
+            got.push_back({b.x, b.y});
+        }
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << (half == &c.first ? "first half" : "second half");
+    }
+}
+
+// Halves: lying tiles (orientations 0, 2) put the first half left (x - 2h), standing ones
+// (1, 3) on top (y - 2h); orientations 2 and 3 show Value2 first. The two and the six turn
+// with a standing tile.
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, TileModelsTest,
+    ::testing::Values(
+        TileCase{"lying_2_6", 2, 6, 0,
+                 {{-3, -1}, {-1, 1}},
+                 {{1, -1}, {3, -1}, {1, 1}, {3, 1}, {2, -1}, {2, 1}}},
+        TileCase{"standing_2_6", 2, 6, 1,
+                 {{-1, -1}, {1, -3}},
+                 {{-1, 1}, {1, 1}, {-1, 3}, {1, 3}, {-1, 2}, {1, 2}}},
+        TileCase{"lying_swapped_3_1", 1, 3, 2,
+                 {{-3, -1}, {-1, 1}, {-2, 0}},
+                 {{2, 0}}},
+        TileCase{"standing_swapped_5_0", 0, 5, 3,
+                 {{-1, -3}, {1, -3}, {-1, -1}, {1, -1}, {0, -2}},
+                 {}},
+        TileCase{"lying_4_3", 4, 3, 0,
+                 {{-3, -1}, {-1, -1}, {-3, 1}, {-1, 1}},
+                 {{1, -1}, {3, 1}, {2, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// ---- Near the eye plane -----------------------------------------------------------------------
+
+namespace {
+
+// The left marker's face turned toward the eye (a half turn about y) and brought to within
+// eps of the eye plane: its corners project hundreds of millions of pixels away, or farther.
+GameSetup nearEyeSetup(double eps) {
+    GameSetup setup = viewtest::TableSetup();
+    setup.CameraAngleX = 0;
+    setup.CameraAngleY = std::numbers::pi;
+    setup.CameraZ = 376.5 - eps;  // the marker's face 2 at z = eps
+    return setup;
+}
+struct NearEyeTable {
+    explicit NearEyeTable(double eps) : vg(W, H, nearEyeSetup(eps)) {
+        vg.game->LeftArmX = -300;
+        vg.game->LeftArmY = 40;
+        vg.game->SetLeftTarget(true);
+        vg.game->RedrawTable();
+    }
+    std::vector<render3d::ScreenPosition> corners() const {
+        return render3d::FaceScreenPositions(vg.view->Models.at(vg.view->LeftMarkerIndex), 2);
+    }
+    TempFolder folder;
+    ViewGame vg;
+};
+
+class NearEyeTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(NearEyeTest, HitTestAndDropBoxCentreStayWithinTheRenderersBounds) {
+    NearEyeTable t(GetParam());
+    Jeu& game = *t.vg.game;
+    for (int x = 0; x <= W; x += W / 8)
+        for (int y = 0; y <= H; y += H / 8) {
+            game.HitLeftEnd(x, y);  // no overflow, whatever the answer
+            EXPECT_FALSE(game.HitRightEnd(x, y));
+        }
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(t.vg.view->MarkerCentre(true, cx, cy));
+    constexpr long long bound = (1LL << 30) + 135;
+    EXPECT_LE(std::llabs(cx), bound);
+    EXPECT_LE(std::llabs(cy), bound);
+    double sx = 0;
+    for (const auto& p : t.corners()) sx += p.x;
+    // Beyond the bound the centre is the bound, on the side it projected to.
+    if (std::fabs(sx / 4) > (1 << 30)) EXPECT_EQ(std::llabs(cx - 135), 1LL << 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, NearEyeTest, ::testing::Values(1e-2, 1e-5, 1e-7, 1e-9),
+                         [](const auto& info) { return "eps_1e_minus_" + std::to_string(std::lround(-std::log10(info.param))); });
+
+TEST(NearEye, TheClosestCaseProjectsBeyondTheIntRange) {
+    const auto pos = NearEyeTable(1e-9).corners();
+    ASSERT_EQ(pos.size(), 4u);
+    EXPECT_TRUE(std::any_of(pos.begin(), pos.end(), [](auto p) { return std::fabs(p.x) > 4.3e9; }))
+        << "the case the hit test must bound is reached";
+}
+
+} // namespace
+
+// ---- Renderer failures -------------------------------------------------------------------------
+
+// A camera the settings file accepts, with the pips' near side on the eye plane: every redraw
+// fails to project them. The failures reach the window after the redraw, once per game, and
+// no box opens inside the redraw.
+TEST(RendererFailures, AreToldToTheWindowAfterTheRedrawOncePerGame) {
+    TempFolder folder;
+    MessageRecorder messages;
+    GameSetup setup = viewtest::TableSetup();
+    setup.CameraAngleX = setup.CameraAngleY = 0;
+    setup.CameraX = setup.CameraY = 0;
+    setup.CameraZ = 500.0 / 2 - 1;  // a pip's z = camera z - (S/4 - 1) - S/4 = 0
+    ViewGame vg(W, H, setup);
+    Jeu& game = *vg.game;
+    EXPECT_TRUE(vg.surface.failures.empty()) << "an empty table projects no pip";
+    const int changesBefore = vg.surface.changes;
+    game.PlaceDomino(MoveOf(6, 6, LeftEndSide));
+    EXPECT_TRUE(messages.texts.empty()) << "the table view opens no box";
+    EXPECT_EQ(vg.surface.failures, std::vector<std::string>{"Exception in PerspectiveProject method"});
+    EXPECT_GT(vg.surface.changesAtFailure, changesBefore) << "told once the picture was drawn";
+    game.PlaceDomino(MoveOf(6, 3, RightEndSide));
+    EXPECT_EQ(vg.view->Models.size(), 14u + 11u);
+    game.RedrawTable();
+    game.PlaceDomino(MoveOf(3, 1, RightEndSide));
+    EXPECT_EQ(vg.surface.failures.size(), 1u) << "once per game";
+    EXPECT_TRUE(messages.texts.empty());
 }

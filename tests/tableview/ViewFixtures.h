@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "game/Jeusc.h"
@@ -23,8 +24,14 @@ public:
     platform::Bitmap& Surface() override { return bitmap; }
     void SurfaceChanged() override { ++changes; }
     void PauseBriefly() override { ++pauses; }
+    void TellFailure(const std::string& message) override {
+        failures.push_back(message);
+        changesAtFailure = changes;
+    }
 
     platform::Bitmap bitmap;
+    std::vector<std::string> failures;  // the renderer failures told
+    int changesAtFailure = -1;           // the changes made when the last one was told
     int changes = 0;
     int pauses = 0;
 };
