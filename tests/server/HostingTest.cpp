@@ -80,6 +80,10 @@ TEST_F(Hosting, AnInvitationOpensTheGameAndTheGuestPlaysItToTheEnd) {
             EXPECT_FALSE(seat.Hand[i].Value1 == seat.Hand[i].Value2 && seat.Hand[i].Value1 > lead.Value1);
     EXPECT_EQ(StateOf(g), StateOf(*window.Game));
 
+    // The test drives the server's tick itself: its own timer, which the game's end starts
+    // again, would drop the finished game before the check below could see it.
+    main->Timer1->stop();
+    main->Timer1->setInterval(3600 * 1000);
     main->CpuDelayTicks = 0;
     ASSERT_TRUE(WaitFor(
         [&] {
