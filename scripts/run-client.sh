@@ -43,7 +43,7 @@ if [ -n "${MORVATEL_OUT:-}" ]; then
   out=$MORVATEL_OUT
 else
   bash "$root/scripts/install-deps.sh"
-  bash "$root/scripts/build.sh" release
+  bash "$root/scripts/build.sh" release programs
   out=$root/build/out
 fi
 if [ ! -x "$out/morvatel" ]; then

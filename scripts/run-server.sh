@@ -15,7 +15,7 @@ fi
 nick=$1 password=$2 port=${3:-2040}
 site=${4:-${MORVATEL_SITE_URL:-http://127.0.0.1:8080/}}
 bash scripts/install-deps.sh >/dev/null
-[ -x build/out/mvtserver ] || bash scripts/build.sh release
+[ -x build/out/mvtserver ] || bash scripts/build.sh release programs
 home=${MVTSERVER_HOME:-$HOME/.local/share/mvtserver}
 mkdir -p "$home"
 cp build/out/mvtserver "$home/"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the shipped language files data/univers/morvatel30_english.lng and
-morvatel30_francais.lng from the key table of src/client/Language.cpp.
+morvatel30_francais.lng from the key table of src/settings/Language.cpp.
 
 Not run by the build: its results are committed. Run it again after adding a text to the
 table (and its French translation below); it stops when a translation is missing or stale.
@@ -11,7 +11,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-TABLE = ROOT / "src" / "client" / "Language.cpp"
+TABLE = ROOT / "src" / "settings" / "Language.cpp"
 OUT = ROOT / "data" / "univers"
 
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
@@ -104,7 +104,7 @@ FRENCH = {
     "CD-ROM drive": "Lecteur de CD-ROM",
     "Morvatel Envrionment": "Environnement de Morvatel",
     "Miscellaneous": "Divers",
-    "Check new version at startup": "Rechercher une nouvelle version au démarrage",
+    "Check new version at startup": "Chercher une nouvelle version au démarrage",
     "Display information at startup": "Afficher les informations au démarrage",
     "Parameters": "Paramètres",
     "Nickname": "Pseudonyme",
@@ -187,6 +187,9 @@ FRENCH = {
     "State": "État",
     "Connected since": "Connecté depuis",
     "Connection Form": "Connexion",
+    "This character cannot be used here": "Ce caractère ne peut pas être utilisé ici",
+    "This file name holds characters that cannot be stored":
+        "Ce nom de fichier contient des caractères qui ne peuvent pas être enregistrés",
     "points": "points",
     "point": "point",
     "All the players have taken their 7 dominoes.": "Tous les joueurs ont pris leurs 7 dominos.",

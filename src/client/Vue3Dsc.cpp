@@ -120,7 +120,9 @@ TForm17::TForm17(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::Windo
 }
 
 void TForm17::FormCreate() {
-    if (QWidget* main = parentWidget()) move(main->x() + 20, main->y() + main->height() - 180);
+    // 180 pixels above the main window's lower edge, its frame included.
+    if (QWidget* main = parentWidget())
+        move(main->x() + 20, main->y() + main->frameGeometry().height() - 180);
 }
 
 void TForm17::Step(CameraValue value, double delta) {

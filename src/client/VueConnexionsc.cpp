@@ -55,11 +55,15 @@ TForm14::TForm14(TForm1* mainWindow)
 
     ComboBox1 = make<QComboBox>(this, "ComboBox1", 8, 8, 220, 24);
     radioType = make<QComboBox>(this, "radioType", 236, 8, 100, 24);
-    radioType->addItems({"Serveur", "Client"});
+    SetItems(radioType, {"Server", "Client"});
     ToolButton5 = make<QToolButton>(this, "ToolButton5", 344, 8, 110, 24);
     SetCaption(ToolButton5, "Connect");
     ToolButton6 = make<QToolButton>(this, "ToolButton6", 460, 8, 130, 24);
     SetCaption(ToolButton6, "Disconnect");
+    SetHint(ComboBox1, "Choose the competition");
+    SetHint(radioType, "Choose your status");
+    SetHint(ToolButton5, "Connect");
+    SetHint(ToolButton6, "Disconnect");
 
     GridUsers = make<QTableWidget>(this, "GridUsers", 8, 40, 420, 200);
     GridUsers->setColumnCount(6);
@@ -74,6 +78,7 @@ TForm14::TForm14(TForm1* mainWindow)
 
     EditSearch = make<QLineEdit>(this, "EditSearch", 8, 248, 140, 24);
     BitBtn4 = button(this, "BitBtn4", "Search", 152, 248, 84);
+    SetHint(BitBtn4, "Search");
     ButtonInvite = button(this, "ButtonInvite", "Invite", 240, 248, 90);
     ButtonSend = button(this, "ButtonSend", "Send", 336, 248, 90);
 
@@ -92,6 +97,8 @@ TForm14::TForm14(TForm1* mainWindow)
     ButtonAnswer = button(GroupBox1, "ButtonAnswer", "Answer", 436, 22, 160);
     Button3 = button(GroupBox1, "Button3", "Accept", 436, 52, 160);
     Button4 = button(GroupBox1, "Button4", "Refuse", 436, 82, 160);
+    SetHint(Button3, "Accept");
+    SetHint(Button4, "Refuse");
 
     Timer4 = new QTimer(this);
     Timer4->setObjectName("Timer4");
@@ -216,8 +223,7 @@ void TForm14::FormCreate() {
 void TForm14::radioTypeChange() { IsHost = radioType->currentIndex() == 0; }
 
 void TForm14::setHeaders() {
-    GridUsers->setHorizontalHeaderLabels({Q(Ui("Nickname")), "Country", Q(Ui("Kind")), Q(Ui("State")),
-                                          Q(Ui("Connected since")), Q(Ui("Port"))});
+    SetHeaders(GridUsers, {"Nickname", "Country", "Kind", "State", "Connected since", "Port"});
 }
 
 void TForm14::disconnectedLook() {

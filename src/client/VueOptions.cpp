@@ -1,6 +1,7 @@
 // The options window: its structure, page switch, refresh, and the CPU, sound and univers
 // pages.
 #include "client/VueOptions.h"
+#include "client/SoundFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -69,8 +70,13 @@ TForm8::TForm8(QWidget* mainWindow) : QWidget(mainWindow, Qt::Dialog | Qt::Windo
     buildPlayersPage();
     buildThemesPage();
     buildLanguagesPage();
+    // Narrow margins around the pages and sub-pages let them fit the area in every language.
+    for (QGroupBox* box : {GroupBox2, GroupBox11, GroupBoxB1, GroupBoxC1, GroupBoxA1, GroupBox3, GroupBox7,
+                           GroupBox8, GroupBox1, GroupBox4, GroupBox5})
+        box->layout()->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
     retranslateItems();
-    resize(ClientWidth, ClientHeight);
+    // The pages fit this area in every language; visiting them never grows the window.
+    setFixedSize(ClientWidth, ClientHeight);
     OnDownloadedLists([this, alive = QPointer<TForm8>(this)] {
         if (!alive) return;
         UpdateComponent2();
@@ -524,9 +530,8 @@ void TForm8::BitBtn7Click() {
 
 void TForm8::BitBtn2Click() {
     const std::string path = S(Edit4->text());
-    const QFileInfo file(platform::FileSystemPath(InProgramDir(path)));
-    const QString suffix = file.suffix().toLower();
-    if (path.empty() || !file.isFile() || (suffix != "wav" && suffix != "mp3")) {
+    // The player says nothing about a file it cannot play: the file is looked at first.
+    if (path.empty() || !IsPlayableSound(InProgramDir(path))) {
         platform::ShowMessage(Ui("This file doesn't correspond to a valid sound"), platform::SiteCaption);
         return;
     }

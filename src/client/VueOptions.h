@@ -31,6 +31,8 @@ public:
 
     // The size of the window's client area.
     static constexpr int ClientWidth = 526, ClientHeight = 343;
+    // The margin inside each page's frame, in pixels.
+    static constexpr int PageMargin = 4;
 
     // Tree rows, in order.
     enum Row {

@@ -40,6 +40,8 @@ QLineEdit* edit(QWidget* parent, const char* name, int limit, bool secret = fals
 QSpinBox* spin(QWidget* parent, const char* name) {
     auto* s = Named<QSpinBox>(parent, name);
     s->setRange(INT_MIN, INT_MAX);  // stored as typed
+    // Wide enough for any port; the whole range would make it wider than the page.
+    s->setMinimumWidth(s->fontMetrics().horizontalAdvance("0000000") + 24);
     return s;
 }
 
@@ -91,6 +93,7 @@ void TForm8::buildNetworkPages() {
     // Row 5: the server's opponents (always two human players and the computer).
     RadioKind = Captioned<QGroupBox>(GroupBox1, "RadioKind", "When you are server", "...");
     RadioKindItems = radioGroup(RadioKind, {"Play against 1 Vorek Player and 1 CPU", "Play against 2 Vorek Players"}, 1);
+    RadioKind->layout()->setContentsMargins(TForm8::PageMargin, TForm8::PageMargin, TForm8::PageMargin, TForm8::PageMargin);
     RadioKind->setEnabled(false);
     auto* server = new QVBoxLayout(GroupBox1);
     server->addWidget(RadioKind);

@@ -279,7 +279,7 @@ void TForm3::PageControl1Change() {
     const QString highlighted = palette().color(QPalette::HighlightedText).name();
     for (int i = 0; i < 4; ++i)
         SideBar[i]->setStyleSheet(
-            QString("text-align: left; padding: 4px; border: none; background-color: %1; color: %2")
+            QString("text-align: center; padding: 4px; border: none; background-color: %1; color: %2")
                 .arg(i == active ? highlight : "white", i == active ? highlighted : "black"));
 }
 

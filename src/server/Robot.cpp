@@ -146,7 +146,9 @@ void TForm1::NMHTTP1Success(const std::string& body) {
         if (s.PlayWithCpu == 1 && IsHost) {
             OpponentCount = 1;
             bool ok = false;
-            std::string name = profileName(s.LeftPlayerFile, ok);
+            // The computer sits on the right (Opponents[0]): its name and its play both come
+            // from the right seat's profile.
+            std::string name = profileName(s.RightPlayerFile, ok);
             Opponent& cpu = Opponents[0];
             cpu = Opponent{};
             cpu.State = 3;

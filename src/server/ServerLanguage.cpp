@@ -109,7 +109,9 @@ const std::vector<std::string>& ServerLanguageKeys() {
 }
 
 const std::vector<std::string>& ServerOptionalKeys() {
-    static const std::vector<std::string> keys{"Choose", "The statistics file could not be read."};
+    static const std::vector<std::string> keys{"Choose", "The statistics file could not be read.",
+                                               "This character cannot be used here",
+                                               "This file name holds characters that cannot be stored"};
     return keys;
 }
 

@@ -10,6 +10,7 @@
 #include "server/ServerSettings.h"
 #include "server/ServerWindows.h"
 #include "server/Vuesc.h"
+#include "sharedwin/Captions.h"
 
 namespace server {
 
@@ -19,7 +20,7 @@ using platform::S;
 // Game information ---------------------------------------------------------------------------
 
 TForm4::TForm4(QWidget* mainWindow) : client::GameLogWindow(mainWindow, TForm1::HistoryLineLimit) {
-    setWindowTitle("Informations");
+    client::SetCaption(this, "Informations");
     FormCreate();
 }
 
@@ -36,7 +37,7 @@ QAction* TForm4::MenuItem() const {
 // About box ----------------------------------------------------------------------------------
 
 TForm2::TForm2(QWidget* mainWindow) : client::AboutBox(mainWindow) {
-    setWindowTitle("A propos de MORVATEL");
+    client::SetCaption(this, "About");
     Lines->addWidget(new QLabel("MVT Dedicated Server 1.6", this));
     Lines->addWidget(Label5);
     Button1 = new QPushButton("OK", this);
@@ -77,7 +78,7 @@ void TForm6::CountersReset() {
 
 TForm12::TForm12(QWidget* mainWindow) : QDialog(mainWindow) {
     setObjectName("TForm12");
-    setWindowTitle("Message");
+    client::SetCaption(this, "Message");
     auto* layout = new QVBoxLayout(this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -86,8 +87,9 @@ TForm12::TForm12(QWidget* mainWindow) : QDialog(mainWindow) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->setMaxLength(200);
-    Button1 = new QPushButton("Send", this);
+    Button1 = new QPushButton(this);
     Button1->setObjectName("Button1");
+    client::SetCaption(Button1, "Send");
     layout->addWidget(Memo1);
     layout->addWidget(Edit1);
     layout->addWidget(Button1);

@@ -33,7 +33,8 @@ TForm7::TForm7(QWidget* mainWindow) : QDialog(mainWindow) {
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->verticalHeader()->hide();
-    auto* info = new QGroupBox("Informations", this);
+    auto* info = new QGroupBox(this);
+    client::SetCaption(info, "Informations");
     auto* infoLayout = new QVBoxLayout(info);
     Label1 = new QLabel("Langage :", info);
     Label1->setObjectName("Label1");
@@ -62,10 +63,10 @@ TForm7::TForm7(QWidget* mainWindow) : QDialog(mainWindow) {
 void TForm7::ApplyToWindows() {
     Forms& f = AppForms();
     if (f.Form1) f.Form1->ApplyLanguage();
-    if (f.Form6) client::RetranslateCaptions(f.Form6);
     if (f.Form8) f.Form8->ApplyLanguage();
-    if (f.Form9) client::RetranslateCaptions(f.Form9);
-    if (f.Form11) client::RetranslateCaptions(f.Form11);
+    // The windows whose texts are remembered captions and hints.
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Form2, f.Form4, f.Form6, f.Form7, f.Form9, f.Form11, f.Form12})
+        if (w) client::RetranslateCaptions(w);
     if (f.Form7) {
         f.Form7->setWindowTitle(Q(Srv("Choose your language...")));
         f.Form7->BitBtn3->setToolTip(Q(Srv("Choose the selected language")));

@@ -39,8 +39,8 @@ using platform::Q;
 using platform::S;
 
 namespace {
-
-
+// The status bar's waiting text as last shown, kept on the bar.
+constexpr const char* WaitingTextProperty = "waitingText";
 } // namespace
 
 Forms& AppForms() {
@@ -431,6 +431,14 @@ void TForm1::ApplyLanguage() {
     Button1->setToolTip(Q(Srv("Begin the next round")));
     GridUsers->setHorizontalHeaderLabels({Q(Srv("Nickname")), "Country", Q(Srv("Kind")),
                                           Q(Srv("State")), Q(Srv("Connected since"))});
+    // The waiting text, in the new language, where no other status (a port that cannot be
+    // listened on, say) shows.
+    const QString status = StatusBar1->currentMessage();
+    if (!CurrentGame && (status.isEmpty() || status == StatusBar1->property(WaitingTextProperty).toString())) {
+        const QString waiting = Q(" " + Srv("Click on New Game to begin..."));
+        StatusBar1->showMessage(waiting);
+        StatusBar1->setProperty(WaitingTextProperty, waiting);
+    }
     // The competitions list's single item follows the language too.
     if (ComboBox1->count() == 1 && ComboBox1->itemText(0).startsWith('('))
         ComboBox1->setItemText(0, Q("(" + Srv("None competition") + ")"));

@@ -123,6 +123,8 @@ const char* const kOtherTexts[] = {
     // Theme editor and options window: files that could not be written or replaced.
     "Theme file", "Replace this theme file with the theme shown ?", "The theme file could not be written.",
     "The settings file could not be written.",
+    // Any line edit, and a file chosen in a dialog: text that Latin-1 cannot hold.
+    "This character cannot be used here", "This file name holds characters that cannot be stored",
 };
 // keys:end
 

@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "settings/Language.h"
@@ -33,6 +35,7 @@ constexpr const char* CaptionKey = "captionKey";
 constexpr const char* CaptionSuffix = "captionSuffix";
 constexpr const char* HintKey = "hintKey";
 constexpr const char* HintSuffix = "hintSuffix";
+constexpr const char* ItemKeys = "itemKeys";
 
 void applyCaption(QObject* control, const QString& text) {
     if (auto* a = qobject_cast<QAction*>(control)) a->setText(text);
@@ -67,6 +70,27 @@ void SetHint(QObject* control, const std::string& key, const std::string& suffix
     applyHint(control, Q(WindowText(key) + suffix));
 }
 
+void SetItems(QComboBox* list, const std::vector<std::string>& keys) {
+    if (!list) return;
+    QStringList stored;
+    list->clear();
+    for (const std::string& key : keys) {
+        stored.push_back(Q(key));
+        list->addItem(Q(WindowText(key)));
+    }
+    list->setProperty(ItemKeys, stored);
+}
+
+void SetHeaders(QTableWidget* table, const std::vector<std::string>& keys) {
+    if (!table) return;
+    QStringList stored;
+    for (const std::string& key : keys) stored.push_back(Q(key));
+    table->setProperty(ItemKeys, stored);
+    QStringList shown;
+    for (const std::string& key : keys) shown.push_back(Q(WindowText(key)));
+    table->setHorizontalHeaderLabels(shown);
+}
+
 void ForgetCaption(QObject* control) {
     if (!control) return;
     control->setProperty(CaptionKey, QVariant());
@@ -79,6 +103,14 @@ void retranslate(QObject* root) {
     if (caption.isValid()) applyCaption(root, shown(caption, root->property(CaptionSuffix)));
     const QVariant hint = root->property(HintKey);
     if (hint.isValid()) applyHint(root, shown(hint, root->property(HintSuffix)));
+    const QStringList keys = root->property(ItemKeys).toStringList();
+    if (auto* list = qobject_cast<QComboBox*>(root))
+        for (int i = 0; i < keys.size() && i < list->count(); ++i) list->setItemText(i, Q(WindowText(S(keys[i]))));
+    if (auto* table = qobject_cast<QTableWidget*>(root); table && !keys.isEmpty()) {
+        QStringList shown;
+        for (const QString& key : keys) shown.push_back(Q(WindowText(S(key))));
+        table->setHorizontalHeaderLabels(shown);
+    }
     for (QObject* child : root->children()) retranslate(child);
 }
 } // namespace

@@ -2,6 +2,10 @@
 #include <QObject>
 #include <functional>
 #include <string>
+#include <vector>
+
+class QComboBox;
+class QTableWidget;
 
 // Captions and hints of menus, buttons and windows are keyed by their English text, kept on
 // the control, so that applying another language retranslates every window in place.
@@ -20,6 +24,12 @@ void SetCaption(QObject* control, const std::string& key, const std::string& suf
 // Sets the control's hint (tool tip) to the translation of the key plus the suffix, and
 // remembers both.
 void SetHint(QObject* control, const std::string& key, const std::string& suffix = {});
+// Fills the list with the translations of the keys, and remembers them: a language change
+// retranslates the items in place, keeping the chosen one.
+void SetItems(QComboBox* list, const std::vector<std::string>& keys);
+// Sets the table's column headings to the translations of the keys (a key no language file
+// holds, "Country" say, shows as it is), and remembers them for a language change.
+void SetHeaders(QTableWidget* table, const std::vector<std::string>& keys);
 // Forgets the control's caption key: its text is set otherwise from now on (a name, say) and
 // stays as it is when the language changes.
 void ForgetCaption(QObject* control);

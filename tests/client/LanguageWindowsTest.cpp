@@ -15,6 +15,7 @@
 #include "client/VueInfoJeu.h"
 #include "client/VueSon.h"
 #include "client/VueStatistique.h"
+#include "support/ShownTexts.h"
 
 namespace {
 
@@ -33,22 +34,6 @@ void chooseLanguage(client::TForm1& main, const std::string& name) {
     for (QAction* a : main.Language1->actions())
         if (client::S(a->text()) == name) return a->trigger();
     ADD_FAILURE() << "no language item " << name;
-}
-
-// Every text a person can see on the windows: captions, titles, hints, menu titles.
-std::vector<QString> shownTexts() {
-    std::vector<QString> texts;
-    QObject* root = AppForms().Form1;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        texts.push_back(w->toolTip());
-        if (w->isWindow()) texts.push_back(w->windowTitle());
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) texts.push_back(b->text());
-        if (auto* l = qobject_cast<QLabel*>(w)) texts.push_back(l->text());
-        if (auto* m = qobject_cast<QMenu*>(w)) texts.push_back(m->title());
-    }
-    for (QAction* a : root->findChildren<QAction*>()) texts.push_back(a->text());
-    texts.push_back(AppForms().Form1->StatusBar1->currentMessage());
-    return texts;
 }
 
 struct Shown {
@@ -139,37 +124,25 @@ TEST(LanguageWindows, CaptionsAndHintsOfEveryWindowFollowTheLanguage) {
     expectAll(false);
 }
 
+// Every window of the client, list items included, in English and then in French: no text
+// of the other language shows.
 TEST(LanguageWindows, NoWindowShowsTheOtherLanguagesWording) {
     ClientWindows w;
     const auto french = client::ReadLanguageFile("morvatel30_francais.lng");
     ASSERT_TRUE(french);
-    // The texts whose French differs from their English, in each wording.
-    std::set<std::string> englishOnly, frenchOnly;
-    for (const std::string& line : french->Entries) {
-        const std::size_t eq = line.find('=');
-        const std::string key = line.substr(0, eq), text = line.substr(eq + 1);
-        if (key != text) {
-            englishOnly.insert(key);
-            frenchOnly.insert(text);
-        }
-    }
-    const auto sweep = [&](const std::set<std::string>& foreign, const char* language) {
-        int seen = 0;
-        for (const QString& shown : shownTexts()) {
-            if (shown.isEmpty()) continue;
-            ++seen;
-            std::string text = client::S(shown);
-            for (const char* suffix : {"...", " :"})
-                if (text.ends_with(suffix) && foreign.count(text.substr(0, text.size() - std::strlen(suffix))))
-                    text.resize(text.size() - std::strlen(suffix));
-            if (text.size() > 1 && text.front() == ' ') text.erase(0, 1);
-            EXPECT_FALSE(foreign.count(text)) << language << " window shows \"" << text << "\"";
-        }
+    const Wordings wordings = DifferingWordings(french->Entries);
+    const auto sweep = [&](bool inFrench) {
+        std::vector<QString> shown = ShownTexts(AppForms().Form1);
+        shown.push_back(AppForms().Form1->StatusBar1->currentMessage());
+        const int seen = inFrench ? ExpectNoForeignText(shown, wordings.english, wordings.translated, "a French")
+                                  : ExpectNoForeignText(shown, wordings.translated, wordings.english, "an English");
         EXPECT_GT(seen, 50);
     };
-    sweep(frenchOnly, "an English");
+    sweep(false);
     w.main().NouvellePartieLocal();
     chooseLanguage(w.main(), "Fran\xE7" "ais");
     ASSERT_EQ(client::AppSettings().LngFilePath, "morvatel30_francais.lng");
-    sweep(englishOnly, "a French");
+    sweep(true);
+    chooseLanguage(w.main(), "English");
+    sweep(false);
 }

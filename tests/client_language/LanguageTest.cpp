@@ -473,14 +473,17 @@ std::string Unescape(const std::string& literal) {
     return text;
 }
 
-// Every text the sources hand to the translation: Ui("..."), SetCaption(control, "..."),
-// SetHint(control, "..."), Translate("...") and Translate(NAME) where NAME is a string
-// constant of the same file. The shipped files translate them all.
+// Every text the sources hand to the translation: Ui("..."), WindowText("..."),
+// SetCaption(control, "..."), SetHint(control, "..."), SetItems(list, {"...", ...}),
+// Translate("...") and Translate(NAME) or WindowText(NAME) where NAME is a string constant of
+// the same file, in every folder but the server's. The shipped files translate them all.
 TEST(LanguageKeys, HoldEveryTextTheSourcesTranslate) {
     const std::string lit = R"re("((?:[^"\\]|\\.)*)")re";
-    const std::regex direct(R"re(\b(?:Ui|Translate)\(\s*)re" + lit + R"re(\s*\))re");
+    const std::regex direct(R"re(\b(?:Ui|Translate|WindowText)\(\s*)re" + lit + R"re(\s*\))re");
     const std::regex caption(R"re(\b(?:SetCaption|SetHint)\([^,;()]+,\s*)re" + lit);
-    const std::regex named(R"re(\bTranslate\(\s*(\w+)\s*\))re");
+    const std::regex named(R"re(\b(?:Translate|WindowText)\(\s*(\w+)\s*\))re");
+    const std::regex items(R"re(\bSetItems\([^,;()]+,\s*\{([^}]*)\})re");
+    const std::regex literal(lit);
 
     std::set<std::string> table(LanguageKeys().begin(), LanguageKeys().end());
     table.insert(client::OtherLanguageTexts().begin(), client::OtherLanguageTexts().end());
@@ -489,6 +492,8 @@ TEST(LanguageKeys, HoldEveryTextTheSourcesTranslate) {
          fs::recursive_directory_iterator(std::string(MORVATEL_SOURCE_DIR) + "/src")) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        // The server's windows take their texts from the server's own language files.
+        if (entry.path().parent_path().filename() == "server") continue;
         const std::string source = ReadBytes(entry.path().string());
         const std::string where = entry.path().filename().string();
         auto take = [&](const std::string& text) {
@@ -498,6 +503,10 @@ TEST(LanguageKeys, HoldEveryTextTheSourcesTranslate) {
         for (const std::regex* re : {&direct, &caption})
             for (std::sregex_iterator m(source.begin(), source.end(), *re), end; m != end; ++m)
                 take(Unescape((*m)[1]));
+        for (std::sregex_iterator m(source.begin(), source.end(), items), end; m != end; ++m) {
+            const std::string list = (*m)[1];
+            for (std::sregex_iterator k(list.begin(), list.end(), literal); k != end; ++k) take(Unescape((*k)[1]));
+        }
         for (std::sregex_iterator m(source.begin(), source.end(), named), end; m != end; ++m) {
             const std::regex constant("\\b" + (*m)[1].str() + R"re(\s*=\s*)re" + lit);
             std::smatch value;
@@ -505,6 +514,8 @@ TEST(LanguageKeys, HoldEveryTextTheSourcesTranslate) {
         }
     }
     EXPECT_TRUE(found.count("One of the players have left the game.")) << "the scan finds nothing";
+    for (const char* text : {"This character cannot be used here", "Server", "Invalid nickname. No * & ; ] please."})
+        EXPECT_TRUE(found.count(text)) << "the scan misses WindowText(NAME), SetItems or WindowText(\"...\"): " << text;
     EXPECT_GE(found.size(), 10u);
     std::string list;
     for (const std::string& m : missing) list += "\n  " + m;

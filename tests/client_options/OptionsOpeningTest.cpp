@@ -2,9 +2,11 @@
 #include "OptionsFixture.h"
 #include "client/VueConnexionsc.h"
 #include "client/WindowHooks.h"
+#include "settings/Language.h"
 
 using client::AppSettings;
 using client::TForm8;
+using client::S;
 
 TEST(OptionsOpening, TheWindowHasItsSizeAndSitsInTheMiddleOfTheMainWindow) {
     OptionsWindows w;
@@ -107,4 +109,40 @@ TEST(OptionsOpening, TheSiteAnsweringRaisesNoBoxForABadSeatProfile) {
     EXPECT_TRUE(w.messages.texts.empty());
     EXPECT_TRUE(w.options().BitBtnB2->isEnabled());
     EXPECT_TRUE(w.options().BitBtnC5->isEnabled());
+}
+
+// Every page, visited one after the other in English and in French, fits the window's client
+// area: the window keeps its size and each page has at least the room its controls need.
+TEST(OptionsOpening, EveryPageFitsTheWindowInBothLanguages) {
+    OptionsWindows w;
+    TForm8& o = w.options();
+    w.main().Options1->trigger();
+    ASSERT_TRUE(o.isVisible());
+    for (const bool french : {false, true}) {
+        if (french)
+            ASSERT_TRUE(client::SwitchLanguage("morvatel30_francais.lng", "The selected LNG file is erroneous or non-existent"));
+        for (int row = 0; row < TForm8::RowCount; ++row) {
+            o.ShowPage(row);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(std::string(french ? "French" : "English") + ", row " + std::to_string(row));
+            EXPECT_EQ(o.width(), TForm8::ClientWidth);
+            EXPECT_EQ(o.height(), TForm8::ClientHeight);
+            for (QGroupBox* page : {o.GroupBox2, o.GroupBox11, o.GroupBoxB1, o.GroupBoxC1, o.GroupBoxA1}) {
+                if (!page->isVisible()) continue;
+                const QSize need = page->minimumSizeHint();
+                // The widest control tells which one does not fit.
+                QString widest;
+                int widestWidth = 0;
+                for (QWidget* c : page->findChildren<QWidget*>())
+                    if (c->isVisible() && !qobject_cast<QGroupBox*>(c) && c->minimumSizeHint().width() > widestWidth) {
+                        widestWidth = c->minimumSizeHint().width();
+                        widest = c->objectName() + " \"" + c->property("text").toString() + "\"";
+                    }
+                EXPECT_GE(page->width(), need.width())
+                    << page->objectName().toStdString() << "; widest: " << S(widest) << " " << widestWidth;
+                EXPECT_GE(page->height(), need.height()) << page->objectName().toStdString();
+            }
+        }
+    }
 }

@@ -236,6 +236,45 @@ TEST(OptionsPages, StartupSoundBoxAndDisplayInformation) {
     EXPECT_EQ(AppSettings().GameSoundPath, "");
 }
 
+// The listen button looks at the file itself: a file named .wav or .mp3 that no player
+// could play is told, as a missing one is, and plays nothing; a sound file plays silently.
+TEST(OptionsPages, TheListenButtonTellsAFileThePlayerCannotPlay) {
+    OptionsWindows w;
+    TForm8& o = w.options();
+    o.AudioOutputPresent = [] { return true; };
+    const QByteArray wave = QByteArray::fromStdString(w.folder.read("players/standard/begin.wav"));
+    ASSERT_GT(wave.size(), 44);
+    QByteArray noChannels = wave, noData = wave.left(44), badKind = wave;
+    noChannels[22] = 0;
+    noData[40] = noData[41] = noData[42] = noData[43] = 0;
+    badKind[20] = badKind[21] = 0;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool plays;
+    } cases[] = {
+        {"whole.wav", wave, true},
+        {"text.wav", "This is not a sound at all.", false},
+        {"empty.wav", "", false},
+        {"cut in its header.wav", wave.left(30), false},
+        {"header only.wav", noData, false},
+        {"no channels.wav", noChannels, false},
+        {"no format.wav", badKind, false},
+        {"wave named mp3.mp3", wave, false},
+        {"tagged.mp3", QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10), true},
+        {"noise.mp3", QByteArray(400, '\x42'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.folder.write(std::string("sounds/") + c.name, c.bytes.toStdString());
+        o.Edit4->setText(QString("sounds/") + c.name);
+        w.messages.texts.clear();
+        o.BitBtn2Click();
+        if (c.plays) EXPECT_TRUE(w.messages.texts.empty());
+        else EXPECT_EQ(w.messages.texts, std::vector<std::string>{"This file doesn't correspond to a valid sound"});
+    }
+}
+
 TEST(OptionsPages, MenuOpensWithFreshControlsAndClosingSavesEverySetting) {
     OptionsWindows w;
     TForm8& o = w.options();

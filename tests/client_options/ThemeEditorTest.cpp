@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "OptionsFixture.h"
+#include "settings/Language.h"
 #include "settings/ThemeFile.h"
 #include "client/VueInfoJeu.h"
 
@@ -351,4 +352,33 @@ TEST(ThemeEditor, AnAccentedTextureIsListedPreviewedAndChosen) {
     EXPECT_EQ(e.WorkTextures[TForm3::TableTexture], "themes/textures/bois \xE9t\xE9.jpg");
     EXPECT_EQ(client::S(e.StaticText1->text()), "bois \xE9t\xE9.jpg");
     EXPECT_FALSE(e.Image1->pixmap().isNull());
+}
+
+// The four page titles sit in the middle of their 110-pixel side bar: as much white on the
+// left of each title (icon and text) as on its right, in either language.
+TEST(ThemeEditor, ThePageTitlesAreCentredInTheSideBar) {
+    OptionsWindows w;
+    TForm3& e = Edit(w, "Wood Table");
+    QWidget* bar = e.findChild<QWidget*>("Panel13");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->width(), 110);
+    for (const bool french : {false, true}) {
+        if (french)
+            ASSERT_TRUE(client::SwitchLanguage("morvatel30_francais.lng", "The selected LNG file is erroneous or non-existent"));
+        for (int page = 0; page < 4; ++page) {
+            e.ShowPage((page + 1) % 4);  // the title looked at is not the highlighted one
+            const QImage shot = bar->grab().toImage();
+            const QRect title = e.SideBar[page]->geometry();
+            int left = bar->width(), right = -1;
+            for (int y = title.top(); y <= title.bottom(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 200) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, left) << "page " << page << " shows no title";
+            EXPECT_NEAR(left, bar->width() - 1 - right, 2)
+                << (french ? "French" : "English") << " page " << page << ": " << left << " to " << right;
+        }
+    }
 }

@@ -289,3 +289,30 @@ TEST_F(GameWindow, TheUserListShowsItsTitlesAndLongNicknamesWhole) {
         EXPECT_EQ(grid.item(0, 0)->text().toStdString(), nick);
     }
 }
+
+// The computer seat sits on the robot's right: the right seat's profile gives both the name
+// the lobby and the guests see and the play; the left seat's profile plays no part.
+TEST_F(GameWindow, TheComputerSeatTakesItsNameAndItsPlayFromTheRightProfile) {
+    server::ServerSettings s;
+    server::ApplyDefaults(s);
+    s.Surname = "robot";
+    s.NetPassword = "pw";
+    s.ServerPort = port;
+    s.PlayWithCpu = 1;
+    s.LeftPlayerFile = "bruno heavy.vrk";
+    s.RightPlayerFile = "counting clara.vrk";
+    std::string text;
+    for (const std::string& line : server::SettingsLines(s)) text += line + "\r\n";
+    StartServer(text, site.Url());
+    main->show();
+    ASSERT_TRUE(InLobbyAndPolling());
+    ASSERT_GE(main->ListBox2->count(), 1);
+    EXPECT_EQ(main->ListBox2->item(0)->text().toStdString(), "Counting Clara (CPU)");
+    net::HeadlessGameWindow window;
+    std::unique_ptr<net::GameLinkGuest> guest;
+    ASSERT_TRUE(Hosting(window, guest));
+    const Joueur& cpu = main->CurrentGame->Seats[main->CurrentGame->ComputerSeat];
+    EXPECT_EQ(main->CurrentGame->ComputerSeat, 2);
+    EXPECT_EQ(cpu.Name, "Counting Clara");
+    EXPECT_EQ(cpu.Folder, "clara") << "the seat plays from the profile it is named after";
+}

@@ -3,6 +3,7 @@
 #include "ServerFixture.h"
 #include "platform/TextFile.h"
 #include "server/Autostart.h"
+#include "support/ShownTexts.h"
 
 namespace {
 
@@ -232,13 +233,54 @@ TEST_F(ServerWindow, TheLanguageWindowListsTheServersFilesAndSwitchesEveryCaptio
     EXPECT_FALSE(w.BitBtn2->isEnabled());
 }
 
+// Every window of the server (main window, options, languages, player list, composer, chat,
+// game information, statistics, about box), list items included, in English, then in
+// French, then in English again: no text of the other language shows.
+TEST_F(ServerWindow, NoWindowShowsTheOtherLanguagesWording) {
+    StartServer(SettingsText("robot", "pw", FreePort()));
+    const auto french = server::ReadServerLanguage("mvtserver16_francais.lng");
+    ASSERT_TRUE(french);
+    const Wordings wordings = DifferingWordings(french->Entries);
+    server::TForm7& languages = *server::AppForms().Form7;
+    const auto choose = [&](const char* file) {
+        for (int r = 0; r < languages.StringGrid1->rowCount(); ++r)
+            if (languages.StringGrid1->item(r, 1)->text() == file) languages.StringGrid1->setCurrentCell(r, 0);
+        languages.BitBtn3Click();
+        ASSERT_EQ(server::AppSettings().LngFilePath, file);
+        languages.FormActivate();
+    };
+    const auto sweep = [&](bool inFrench) {
+        const std::vector<QString> shown = ShownTexts(main);
+        const int seen = inFrench ? ExpectNoForeignText(shown, wordings.english, wordings.translated, "a French")
+                                  : ExpectNoForeignText(shown, wordings.translated, wordings.english, "an English");
+        EXPECT_GT(seen, 40);
+    };
+    languages.FormActivate();
+    {
+        SCOPED_TRACE("English at start");
+        sweep(false);
+    }
+    choose("mvtserver16_francais.lng");
+    {
+        SCOPED_TRACE("French");
+        sweep(true);
+        EXPECT_EQ(server::AppForms().Form12->Button1->text().toStdString(), "Envoyer");
+        EXPECT_EQ(main->StatusBar1->currentMessage().toStdString(), " Le serveur attend une partie...");
+    }
+    choose("mvtserver16_english.lng");
+    SCOPED_TRACE("English again");
+    sweep(false);
+    EXPECT_EQ(server::AppForms().Form12->windowTitle().toStdString(), "Message");
+    EXPECT_EQ(main->StatusBar1->currentMessage().toStdString(), " Click on New Game to begin...");
+}
+
 TEST_F(ServerWindow, OnlyTheMenusExitAsksTheCloseBoxEndsAtOnce) {
     StartServer(SettingsText("robot", "pw", FreePort()));
     main->show();
     {
         MessageRecorder no(platform::MsgAnswer::No);
         main->Quitter1Click();
-        EXPECT_EQ(no.texts, std::vector<std::string>{"Do you really want to quit Morvatel ?"});
+        EXPECT_EQ(no.texts, std::vector<std::string>{"Do you really want to quit MORVATEL ?"});
         EXPECT_EQ(ended, 0);
     }
     main->close();
