@@ -123,6 +123,7 @@ const char* const kOtherTexts[] = {
     // Theme editor and options window: files that could not be written or replaced.
     "Theme file", "Replace this theme file with the theme shown ?", "The theme file could not be written.",
     "The settings file could not be written.",
+    "The theme in use cannot be deleted: no other theme can be read.",
 };
 // keys:end
 
