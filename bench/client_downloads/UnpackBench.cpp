@@ -15,6 +15,7 @@
 #include "client_web/Archives.h"
 #include "client_web/TinyWebServer.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ZipUnpacker.h"
 #include "settings/Settings.h"
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"
@@ -81,6 +82,27 @@ Run unpackOnce(TinyWebServer& web, const std::string& remote) {
     return run;
 }
 
+// The unpacker alone, step after step: the first step (the check of every entry) and the
+// longest of the others.
+void stepsAlone(const QByteArray& archive, const char* what) {
+    TempFolder folder;
+    const std::string path = folder.path() + "/in.zip";
+    WriteBytes(path, archive);
+    platform::ZipUnpacker unpacker(path, folder.path() + "/base", "players");
+    QElapsedTimer clock;
+    qint64 first = -1, longest = 0;
+    int steps = 0;
+    for (bool more = true; more; ++steps) {
+        clock.start();
+        more = unpacker.Step();
+        const qint64 ns = clock.nsecsElapsed();
+        if (first < 0) first = ns;
+        else longest = std::max(longest, ns);
+    }
+    std::printf("  %-32s %5d steps: the check %.1f ms, the longest other step %.1f ms\n", what, steps, first / 1e6,
+                longest / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +119,28 @@ int main(int argc, char** argv) {
         {"4096 entries of 200 bytes", ZipWithNames(manyEntries(4096, 200))},
         {"4001 entries of 0 to 699 bytes", ZipWithNames(mixed)},
     };
-    std::printf("unpacking with a 100 ms timer on the same event loop (%d runs each; %d files written and %d moved per step)\n",
-                runs, platform::ZipUnpacker::StepWrittenFiles, platform::ZipUnpacker::StepFiles);
+    std::printf("unpacking with a 100 ms timer on the same event loop (%d runs each; a step writes %d files or "
+                "%d ms, and moves %d files)\n",
+                runs, platform::ZipUnpacker::StepWrittenFiles, platform::ZipUnpacker::StepWriteMs,
+                platform::ZipUnpacker::StepFiles);
+    {
+        // The same timer with nothing to do: what the machine's own load costs it.
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0;
+        long ticks = 0;
+        QTimer tick;
+        tick.setInterval(100);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+            ++ticks;
+        });
+        clock.start();
+        tick.start();
+        QTest::qWait(3000);
+        std::printf("  %-32s          %5lld ms: %.1f ticks/s, longest gap %lld ms\n", "nothing unpacking",
+                    clock.elapsed(), ticks * 1000.0 / clock.elapsed(), longest);
+    }
     int failures = 0;
     for (const Row& r : rows) {
         const std::string remote = "files/" + std::string(r.what).substr(0, 4) + std::to_string(r.archive.size()) + ".zip";
@@ -111,5 +153,7 @@ int main(int argc, char** argv) {
                         run.ms > 0 ? run.ticks * 1000.0 / run.ms : 0.0, run.longestGap);
         }
     }
+    std::printf("the unpacker's steps alone\n");
+    for (const Row& r : rows) stepsAlone(r.archive, r.what);
     return failures ? 1 : 0;
 }

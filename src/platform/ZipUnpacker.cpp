@@ -4,6 +4,7 @@
 #include "platform/ZipRawNames.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -176,11 +177,14 @@ struct ZipUnpacker::State {
     }
 
     // Writes up to StepBytes into the staging folder, one file per entry, and at most
-    // StepWrittenFiles files: each costs an open, a commit and a sync however small it is.
+    // StepWrittenFiles files or StepWriteMs: each file costs an open, a commit and a sync
+    // however small it is.
     void write() {
         std::uint64_t budget = StepBytes;
+        QElapsedTimer clock;
+        clock.start();
         for (int files = 0; next < plan.size(); ++files) {
-            if (files == StepWrittenFiles) return;
+            if (files == StepWrittenFiles || clock.elapsed() >= StepWriteMs) return;
             const PlannedEntry& e = plan[next];
             if (e.folder) {
                 ++next;
