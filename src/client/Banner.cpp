@@ -2,6 +2,7 @@
 // a newer version, and sends the lobby's login check.
 #include <QDir>
 #include <QHBoxLayout>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 
@@ -87,10 +88,21 @@ void TForm1::OfferUpdate(const std::string& version) {
     if (platform::ShowMessage(question, platform::SiteCaption, platform::MsgButtons::YesNo) !=
         platform::MsgAnswer::Yes)
         return;
-    const QString temp = QDir::tempPath();
-    const std::optional<std::string> tempFolder = ChosenPath(temp);
-    if (!tempFolder) return;
-    QDir().mkpath(temp);
+    // A fresh folder of the player's own for this download, in the temporary folder: nothing
+    // another user has planted there (a link, a file) is written through or stops the update.
+    // It stays, with the installer the desktop is handed.
+    QDir().mkpath(QDir::tempPath());
+    QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("morvatel-update-XXXXXX")));
+    folder.setAutoRemove(false);
+    if (!folder.isValid()) {
+        platform::ShowMessage(Ui("Impossible to download this plug-in."), platform::SiteCaption);
+        return;
+    }
+    const std::optional<std::string> tempFolder = ChosenPath(folder.path());
+    if (!tempFolder) {
+        folder.remove();
+        return;
+    }
     auto* download = new TForm10(this);
     download->LocalPath = *tempFolder + "/morvatelSetup.exe";
     download->Url = lobby::UrlEncode(FilesBaseUrl + "software/morvatel/morvatelSetup.exe");

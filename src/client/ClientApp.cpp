@@ -1,7 +1,10 @@
 #include "client/ClientApp.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -23,6 +26,8 @@
 #include "client/Vuesc.h"
 #include "client/WebParts.h"
 #include "client/WindowHooks.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 
 namespace client {
 
@@ -36,16 +41,54 @@ QString InstanceLockPath() {
     return QDir::temp().filePath(QString("A_MUTEX_MORVATEL-%1").arg(::getuid()));
 }
 
+std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path, std::string& why) {
+    why.clear();
+    for (int look = 0;; ++look) {
+        auto lock = std::make_unique<QLockFile>(path);
+        // A running copy holds its lock however long it runs; a lock whose process has died is
+        // stale at once (QLockFile checks the process named in the file) and is taken over.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) return lock;
+        if (lock->error() == QLockFile::PermissionError) {
+            why = "its folder cannot be written";
+        } else if (lock->error() != QLockFile::LockFailedError) {
+            why = "it cannot be made there";
+        } else {
+            // Another running copy's lock names that copy.
+            qint64 pid = 0;
+            QString host, program;
+            if (lock->getLockInfo(&pid, &host, &program)) return nullptr;
+            // A copy that has just made its lock writes what it names at once: look again.
+            const QFileInfo there(path);
+            if (look < 3 && there.isFile() && !there.isSymLink()) {
+                QThread::msleep(50);
+                continue;
+            }
+            why = there.isDir() ? "a folder is in its place" : "something that is not a lock is in its place";
+        }
+        return nullptr;
+    }
+}
+
 std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path) {
-    auto lock = std::make_unique<QLockFile>(path);
-    // A running copy holds its lock however long it runs; a lock whose process has died is
-    // stale at once (QLockFile checks the process named in the file) and is taken over.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return nullptr;
-    return lock;
+    std::string why;
+    return TakeInstanceLock(path, why);
 }
 
 std::unique_ptr<QLockFile> TakeInstanceLock() { return TakeInstanceLock(InstanceLockPath()); }
+
+SingleCopy TakeSingleCopyGuard(std::unique_ptr<QLockFile>& lock, const QString& path) {
+    std::string why;
+    lock = TakeInstanceLock(path, why);
+    if (lock) return SingleCopy::Taken;
+    if (why.empty()) return SingleCopy::OtherCopy;
+    const std::string text = "Morvatel cannot start: its single-copy lock " +
+                             platform::ModelPath(path).value_or("A_MUTEX_MORVATEL") + " cannot be taken (" + why +
+                             ").";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    platform::ShowMessage(text, platform::SiteCaption);
+    return SingleCopy::Failed;
+}
 
 namespace {
 // A window whose contents come later: it exists in its place in the creation order.

@@ -2,6 +2,7 @@
 #include <QLockFile>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 namespace client {
 
@@ -12,6 +13,14 @@ namespace client {
 QString InstanceLockPath();
 std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path);
 std::unique_ptr<QLockFile> TakeInstanceLock();
+// The same; when the lock is not taken for any other reason than a running copy holding it
+// (a folder in its place, a folder that cannot be written), `why` says so.
+std::unique_ptr<QLockFile> TakeInstanceLock(const QString& path, std::string& why);
+
+// The main block's guard: Taken (the lock is in `lock`), OtherCopy (end silently), or Failed
+// (the reason has been told on the standard error and in a message box; end).
+enum class SingleCopy { Taken, OtherCopy, Failed };
+SingleCopy TakeSingleCopyGuard(std::unique_ptr<QLockFile>& lock, const QString& path = InstanceLockPath());
 
 // Creates every window of the client in its fixed order (the main window first) and
 // returns the main window. The windows live until the program ends.

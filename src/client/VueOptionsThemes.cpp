@@ -2,6 +2,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "sharedwin/Captions.h"
 #include "sharedwin/Controls.h"
@@ -28,10 +30,31 @@ std::string selectedTheme(const QListWidget* list) {
 
 TForm3* editor() { return static_cast<TForm3*>(AppForms().Form3); }
 
+constexpr const char* LastThemeText = "The theme in use cannot be deleted: no other theme can be read.";
+
 // A theme file that reads whole; the settings never name another one.
 bool readable(const std::string& file) {
     ThemeValues theme;
     return platform::IsSafeFileName(file) && ReadThemeFile(InProgramDir("themes/" + file), theme);
+}
+// The theme file the settings name once the theme of `row` is deleted: the theme that takes
+// its place in the list when it can be read, else the current theme when it stays, else the
+// first one that can be read. Nothing when the theme in use would leave no theme that can be
+// read: the next start would find none and lose every setting to the defaults.
+std::optional<std::string> themeAfterDeleting(const QListWidget* list, int row) {
+    std::vector<std::string> left;
+    for (int i = 0; i < list->count(); ++i)
+        if (i != row) left.push_back(S(list->item(i)->text()) + ".thm");
+    const std::string deleted = S(list->item(row)->text()) + ".thm";
+    const std::string& current = AppSettings().ThemeFilePath;
+    std::vector<std::string> candidates;
+    if (!left.empty()) candidates.push_back(left[std::min<std::size_t>(std::size_t(row), left.size() - 1)]);
+    if (current != deleted) candidates.push_back(current);
+    candidates.insert(candidates.end(), left.begin(), left.end());
+    for (const std::string& file : candidates)
+        if (readable(file)) return file;
+    if (current != deleted) return current;  // the deletion does not touch what it names
+    return std::nullopt;
 }
 } // namespace
 
@@ -131,21 +154,38 @@ void TForm8::ListBoxC2DblClick() {
     OpenInFrontOf(e, this);
 }
 
+// Deletes the selected theme. The settings then name a theme file that can be read (and are
+// saved at once), so that no later start loses them; the theme in use is refused when no
+// other theme could be named.
 void TForm8::BitBtnC4Click() {
     const std::string name = selectedTheme(ListBoxC2);
     if (name.empty()) return;
+    if (!themeAfterDeleting(ListBoxC2, ListBoxC2->currentRow())) {
+        platform::ShowMessage(Ui(LastThemeText), platform::SiteCaption);
+        return;
+    }
     if (platform::ShowMessage(Ui("Do you really want to delete this theme ?") + "\n" + name, platform::SiteCaption,
                               platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return;
-    // The list may have been refilled under the box (downloaded themes): the row is looked up again.
-    const auto found = ListBoxC2->findItems(Q(name), Qt::MatchExactly);
-    if (found.isEmpty()) return;
-    const int index = ListBoxC2->row(found.first());
+    // Looked at again: the list and the files may have changed while the question was open.
+    const auto still = ListBoxC2->findItems(Q(name), Qt::MatchExactly);
+    if (still.isEmpty()) return;
+    const int index = ListBoxC2->row(still.first());
+    const std::optional<std::string> next = themeAfterDeleting(ListBoxC2, index);
+    if (!next) {
+        platform::ShowMessage(Ui(LastThemeText), platform::SiteCaption);
+        return;
+    }
     DeleteTheme(name);
     const bool left = TakeRowAndSelectNext(ListBoxC2, index);
     BitBtnC4->setEnabled(left);
+    Settings& s = AppSettings();
+    if (left && s.ThemeFilePath != *next) {
+        s.ThemeFilePath = *next;
+        if (!SaveIniFile())
+            platform::ShowMessage(Ui("The settings file could not be written."), platform::SiteCaption);
+    }
     if (left) {
-        AppSettings().ThemeFilePath = selectedTheme(ListBoxC2) + ".thm";
         Update_DonneesT();
         UpdateComponent();
     }

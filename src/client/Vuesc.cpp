@@ -208,8 +208,13 @@ void TForm1::FormCreate() {
     }
 
     // 4-7. Settings and theme, one guarded block (a failure applies the defaults), then
-    // both files written back at once.
-    LoadStartupFiles(platform::ProgramFolder());
+    // both files written back at once; a file that could not be written is told.
+    const StartupFilesResult files = LoadStartupFiles(platform::ProgramFolder());
+    if (!files.IniSaved)
+        platform::ShowMessage(Ui("The settings file could not be written.") + "\nparam.ini", platform::SiteCaption);
+    if (!files.ThemeSaved)
+        platform::ShowMessage(Ui("The theme file could not be written.") + "\nthemes/" + s.ThemeFilePath,
+                              platform::SiteCaption);
 
     // 9. The game loop waits for a game.
     Timer1->stop();

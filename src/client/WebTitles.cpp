@@ -1,5 +1,6 @@
 #include "client/WebTitles.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "platform/ProgramFolder.h"
@@ -25,18 +26,29 @@ std::optional<long long> wholeNumber(const std::string& text) {
     return v;
 }
 
+// ".zip" in any letter case, as the download window tells an archive.
+bool isArchiveName(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return extension == ".ZIP";
+}
+
 struct KindRow {
     int pageOpt;
-    const char* localFolder;
+    const char* localFolder;  // where an archive is saved before it is unpacked
     const char* remoteFolder;
     const char* extractFolder;
     const char* onlyBelow;  // every entry of the archive must land in this folder
+    const char* plainFolder;  // where a file that is not an archive is saved
 };
 constexpr KindRow Kinds[] = {
-    {3, "players/", "players/", "", "players"},
-    {1, "themes/", "themes/", "", "themes"},
-    {4, "univers/", "languages/", "", "univers"},
-    {2, "themes/", "textures/", "themes/textures", ""},
+    {3, "players/", "players/", "", "players", "players/"},
+    {1, "themes/", "themes/", "", "themes", "themes/"},
+    {4, "univers/", "languages/", "", "univers", "univers/"},
+    // A texture that is not an archive goes with the textures: a texture download never
+    // replaces or adds a theme file.
+    {2, "themes/", "textures/", "themes/textures", "", "themes/textures/"},
 };
 
 } // namespace
@@ -86,7 +98,7 @@ DownloadOrder ParseDownloadingTitle(const std::string& title, const std::string&
 
     const KindRow& row = Kinds[d.Kind];
     d.PageOpt = row.pageOpt;
-    d.LocalPath = programDir + row.localFolder + d.FileName;
+    d.LocalPath = programDir + (isArchiveName(d.FileName) ? row.localFolder : row.plainFolder) + d.FileName;
     d.RemoteUrl = filesBaseUrl + row.remoteFolder + d.FileName;
     d.ExtractDir = programDir + row.extractFolder;
     if (!d.ExtractDir.empty() && d.ExtractDir.back() == '/') d.ExtractDir.pop_back();

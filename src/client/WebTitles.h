@@ -38,8 +38,9 @@ struct DownloadOrder {
     std::string Label;        // "Filename : file (size octets)"
 };
 // Kinds: 0 players, 1 themes, 2 languages (kept in "univers"), 3 textures (unpacked into
-// "themes/textures"); an archive of each kind unpacks only into its own folder. Any other kind, and a file name that is empty, holds "/", "\",
-// "..", or is absolute, is refused before anything is touched.
+// "themes/textures", and a texture that is not an archive saved there, never in "themes");
+// an archive of each kind unpacks only into its own folder. Any other kind, and a file name
+// that is empty, holds "/", "\", "..", or is absolute, is refused before anything is touched.
 DownloadOrder ParseDownloadingTitle(const std::string& title, const std::string& programDir,
                                     const std::string& filesBaseUrl);
 

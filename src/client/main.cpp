@@ -10,10 +10,14 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    auto lock = client::TakeInstanceLock();
-    if (!lock) return 0;  // another copy runs: end silently, with no window
-    QApplication::setApplicationName("Morvatel Dominoes 3D 1.0");
     client::InstallMessageBoxes();
+    std::unique_ptr<QLockFile> lock;
+    switch (client::TakeSingleCopyGuard(lock)) {
+    case client::SingleCopy::OtherCopy: return 0;  // another copy runs: end silently, with no window
+    case client::SingleCopy::Failed: return 1;     // told why
+    case client::SingleCopy::Taken: break;
+    }
+    QApplication::setApplicationName("Morvatel Dominoes 3D 1.0");
 #ifndef MORVATEL_WITHOUT_WEB_ENGINE
     client::SetWebModulePath(QCoreApplication::applicationDirPath() + "/" + client::WebModuleFileName);
 #endif

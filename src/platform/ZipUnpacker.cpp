@@ -1,8 +1,10 @@
 #include "platform/ZipUnpacker.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/ZipRawNames.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -131,6 +133,15 @@ struct ZipUnpacker::State {
         if (count <= 0) return end(ZipResult::Empty);
         outcome.Entries = count > limits.MaxEntries ? limits.MaxEntries + 1 : static_cast<int>(count);
         if (count > limits.MaxEntries) return end(ZipResult::Refused, "too many entries");
+        // The names as stored: libzip's own are converted from CP437 and cut at a NUL, so a
+        // control byte would come through as a symbol, or shorten the name.
+        const auto raw = RawEntryNames(archivePath);
+        if (!raw || raw->size() != static_cast<std::size_t>(count)) return end(ZipResult::Damaged, "entry names unreadable");
+        for (const std::string& name : *raw) {
+            if (name.empty()) return end(ZipResult::Refused, "an entry without a name");
+            for (unsigned char c : name)
+                if (c < 32 || c == 127) return end(ZipResult::Refused, "a control character in an entry name");
+        }
 
         base = QDir(FileSystemPath(baseDir));
         if (!base.mkpath(QStringLiteral("."))) return end(ZipResult::WriteFailed, "base folder: " + baseDir);
@@ -146,6 +157,7 @@ struct ZipUnpacker::State {
                 !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
                 return end(ZipResult::Damaged, "unreadable entry");
             const std::string stored = st.name;
+            if (stored.empty()) return end(ZipResult::Refused, "an entry without a name");
             const bool folder = stored.back() == '/' || stored.back() == '\\';
             const auto path = EntryPath(stored);
             if (!path) {
@@ -164,10 +176,15 @@ struct ZipUnpacker::State {
         phase = Phase::Write;
     }
 
-    // Writes up to StepBytes into the staging folder, one file per entry.
+    // Writes up to StepBytes into the staging folder, one file per entry, and at most
+    // StepWrittenFiles files or StepWriteMs: each file costs an open, a commit and a sync
+    // however small it is.
     void write() {
         std::uint64_t budget = StepBytes;
-        while (next < plan.size()) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int files = 0; next < plan.size(); ++files) {
+            if (files == StepWrittenFiles || clock.elapsed() >= StepWriteMs) return;
             const PlannedEntry& e = plan[next];
             if (e.folder) {
                 ++next;

@@ -15,8 +15,12 @@ namespace platform {
 
 class ZipUnpacker {
 public:
-    // Bytes written and files moved per step.
+    // Bytes and files written, and files moved, per step. Every written file is synced to
+    // the disk, which costs far more than a rename, and far more again on a busy disk: a
+    // write step also ends after the file that takes it past StepWriteMs.
     static constexpr std::uint64_t StepBytes = 1u << 20;
+    static constexpr int StepWrittenFiles = 16;
+    static constexpr int StepWriteMs = 20;
     static constexpr int StepFiles = 64;
 
     ZipUnpacker(std::string archive, std::string baseDir, std::string onlyBelow = {}, ZipLimits limits = {});

@@ -19,15 +19,26 @@ std::string configHome() {
     return platform::ModelPathOfName(folder).value_or(std::string());
 }
 
-// Exec quoting of the desktop entry format: the path in double quotes, with "\", '"', "`"
-// and "$" escaped.
-std::string execQuoted(const std::string& path) {
-    std::string out = "\"";
-    for (char c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') out += "\\\\";
+// A value of the desktop entry format is a string first: a backslash is written "\\".
+std::string entryString(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += '\\';
         out.push_back(c);
     }
-    return out + "\"";
+    return out;
+}
+
+// An argument of Exec: in double quotes, '"', "`", "$" and "\" escaped by a backslash, and
+// "%" written "%%" (a field code otherwise); then the whole written as a string.
+std::string execQuoted(const std::string& argument) {
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted.push_back('\\');
+        if (c == '%') quoted.push_back('%');
+        quoted.push_back(c);
+    }
+    return entryString(quoted + "\"");
 }
 
 } // namespace
@@ -47,7 +58,7 @@ bool WriteAutostart(const std::string& programPath, const std::string& siteUrl) 
     const std::string folder = exec.find('/') == std::string::npos ? "." : exec.substr(0, exec.rfind('/'));
     return platform::WriteLinesAtomic(path,
                                       {"[Desktop Entry]", "Type=Application", "Name=MVT Server",
-                                       "Exec=" + command, "Path=" + (folder.empty() ? "/" : folder),
+                                       "Exec=" + command, "Path=" + entryString(folder.empty() ? "/" : folder),
                                        "X-GNOME-Autostart-enabled=true"},
                                       "\n");
 }

@@ -145,13 +145,13 @@ Statistics& AppStatistics() {
     return stats;
 }
 
-void ReadStaFile(const std::string& path, Statistics& stats) {
+bool ReadStaFile(const std::string& path, Statistics& stats) {
     if (auto read = TryReadStatisticsFile(path)) {
         stats = *read;
-        return;
+        return true;
     }
     stats = Statistics{};
-    WriteStatisticsFile(path, stats);
+    return false;
 }
 
 } // namespace server

@@ -59,7 +59,8 @@ bool WriteSettingsFile(const std::string& path, const ServerSettings& s);
 ServerSettings& AppSettings();
 Statistics& AppStatistics();
 
-// Reads the statistics file; a missing or unreadable one gives zeros and is written at once.
-void ReadStaFile(const std::string& path, Statistics& stats);
+// Reads the statistics file; a missing or unreadable one gives zeros and false (the caller
+// then writes it at once, and tells a failure as every write of it).
+bool ReadStaFile(const std::string& path, Statistics& stats);
 
 } // namespace server

@@ -343,7 +343,7 @@ void TForm1::FormCreate() {
 
     // 4, 5: the login check's timer, then the statistics and settings files.
     Timer2->start();
-    ReadStaFile(StatsFilePath, AppStatistics());
+    if (!ReadStaFile(StatsFilePath, AppStatistics())) SaveStaFile();
     ReadSettingsFile(IniFilePath, AppSettings());
     CpuDelayTicks = 18;
     SaveIniFile();

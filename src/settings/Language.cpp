@@ -125,6 +125,7 @@ const char* const kOtherTexts[] = {
     "The settings file could not be written.",
     // Any line edit, and a file chosen in a dialog: text that Latin-1 cannot hold.
     "This character cannot be used here", "This file name holds characters that cannot be stored",
+    "The theme in use cannot be deleted: no other theme can be read.",
 };
 // keys:end
 

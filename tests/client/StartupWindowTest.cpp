@@ -10,6 +10,21 @@
 #include "client/VuePreferences.h"
 #include "game/Statistics.h"
 
+namespace {
+// Starts the real program copied into an empty folder, offscreen (with its own runtime
+// folder when one is given).
+bool StartCopiedClient(QProcess& p, const TempFolder& folder, const std::string& runtime = {}) {
+    const QString program = QString::fromStdString(folder.path()) + "/morvatel";
+    if (!QFile::copy(QString(MORVATEL_OUT_DIR) + "/morvatel", program)) return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!runtime.empty()) env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+    p.setProcessEnvironment(env);
+    p.start(program, {});
+    return true;
+}
+} // namespace
+
 TEST(ClientStartup, AnEmptyFolderGetsCompleteFilesWithTheDefaults) {
     ClientWindows w(/*withData=*/false);
     EXPECT_EQ(w.folder.read("datas.sta"), "0\r\n0\r\n0\r\n0\r\n");
@@ -44,6 +59,45 @@ TEST(ClientStartup, StatisticsAreReadAndABrokenFileStartsAfresh) {
     }
 }
 
+// The files written back at start: one that cannot be written is told, naming it, and the
+// settings in use are those read.
+TEST(ClientStartup, AFileThatCannotBeWrittenAtStartIsToldByName) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> obstacles;  // folders in the temporary files' places
+        std::vector<std::string> told;
+    };
+    const std::string settings = "The settings file could not be written.\nparam.ini";
+    const std::string theme = "The theme file could not be written.\nthemes/Standard Theme.thm";
+    const std::string statistics = "The statistics file could not be written.";
+    const Row rows[] = {
+        {"settings", {"param.ini.tmp/x"}, {settings}},
+        {"theme", {"themes/Standard Theme.thm.tmp/x"}, {theme}},
+        {"all three", {"datas.sta.tmp/x", "param.ini.tmp/x", "themes/Standard Theme.thm.tmp/x"},
+         {statistics, settings, theme}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ClientWindows w(true, 1024, 768, [&](TempFolder& folder) {
+            folder.write("param.ini", "[General]\r\nTheme file path=Standard Theme.thm\r\n[Network Options]\r\nServer port=4321\r\n");
+            folder.write("datas.sta", "unreadable");
+            for (const std::string& o : r.obstacles) folder.write(o, "in the way");
+        });
+        EXPECT_EQ(w.messages.texts, r.told);
+        EXPECT_EQ(client::AppSettings().ServerPort, 4321);
+    }
+    if (::geteuid() == 0) return;  // the superuser writes in any folder
+    ClientWindows w(true, 1024, 768, [](TempFolder& folder) {
+        folder.write("datas.sta", "unreadable");
+        QFile::setPermissions(QString::fromStdString(folder.path() + "/themes"), QFile::ReadOwner | QFile::ExeOwner);
+        QFile::setPermissions(QString::fromStdString(folder.path()), QFile::ReadOwner | QFile::ExeOwner);
+    });
+    EXPECT_EQ(w.messages.texts, (std::vector<std::string>{statistics, settings, theme}));
+    QFile::setPermissions(QString::fromStdString(w.folder.path()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(QString::fromStdString(w.folder.path() + "/themes"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST(ClientStartup, WindowsAreCreatedInTheirOrderAndTheInformationWindowFollowsItsSetting) {
     ClientWindows w(true, 1024, 768, [](TempFolder& folder) {
         folder.write("param.ini", "[Sound]\r\nDisplay information=0\r\n");
@@ -74,18 +128,64 @@ TEST(ClientStartup, ASecondCopyEndsAtOnceWithoutAWindow) {
     EXPECT_EQ(client::TakeInstanceLock(), nullptr);
     // The real program, copied into an empty folder, ends at once and writes nothing there.
     TempFolder folder;
-    const QString program = QString::fromStdString(folder.path()) + "/morvatel";
-    ASSERT_TRUE(QFile::copy(QString(MORVATEL_OUT_DIR) + "/morvatel", program));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(program, {});
+    ASSERT_TRUE(StartCopiedClient(p, folder));
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.path()) + "/param.ini"));
     first.reset();
     EXPECT_NE(client::TakeInstanceLock(), nullptr);
+}
+
+// A lock that cannot be taken while no other copy runs: the client says why and ends; only a
+// running copy's lock ends it silently.
+TEST(ClientStartup, ALockThatCannotBeTakenIsToldAndEndsTheClient) {
+    TempFolder runtime;
+    runtime.write("A_MUTEX_MORVATEL/x", "a folder in the lock's place");
+    const QString blocked = QString::fromStdString(runtime.path() + "/A_MUTEX_MORVATEL");
+    const std::string told = "Morvatel cannot start: its single-copy lock " + runtime.path() +
+                             "/A_MUTEX_MORVATEL cannot be taken (a folder is in its place).";
+    MessageRecorder boxes;
+    std::unique_ptr<QLockFile> lock;
+    EXPECT_EQ(client::TakeSingleCopyGuard(lock, blocked), client::SingleCopy::Failed);
+    EXPECT_EQ(lock, nullptr);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{told});
+    runtime.write("not a lock", "plain text");
+    EXPECT_EQ(client::TakeSingleCopyGuard(lock, QString::fromStdString(runtime.path() + "/not a lock")),
+              client::SingleCopy::Failed);
+    if (::geteuid() != 0) {
+        runtime.write("closed/keep", "");
+        QFile::setPermissions(QString::fromStdString(runtime.path() + "/closed"), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_EQ(client::TakeSingleCopyGuard(lock, QString::fromStdString(runtime.path() + "/closed/lock")),
+                  client::SingleCopy::Failed);
+        EXPECT_NE(boxes.texts.back().find("(its folder cannot be written)"), std::string::npos) << boxes.texts.back();
+        QFile::setPermissions(QString::fromStdString(runtime.path() + "/closed"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    boxes.texts.clear();
+    const QString held = QString::fromStdString(runtime.path() + "/held");
+    auto first = client::TakeInstanceLock(held);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(client::TakeSingleCopyGuard(lock, held), client::SingleCopy::OtherCopy);
+    EXPECT_TRUE(boxes.texts.empty());
+    first.reset();
+    EXPECT_EQ(client::TakeSingleCopyGuard(lock, held), client::SingleCopy::Taken);
+    EXPECT_NE(lock, nullptr);
+    lock.reset();
+
+    // The real program says it on the standard error (then its box waits for the user).
+    TempFolder folder;
+    QProcess p;
+    ASSERT_TRUE(StartCopiedClient(p, folder, runtime.path()));
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        said += p.readAllStandardError();
+        return said.contains(QByteArray::fromStdString(told)) || p.state() == QProcess::NotRunning;
+    }, 15000)) << said.toStdString();
+    EXPECT_EQ(p.state(), QProcess::Running) << "the box is open";
+    p.kill();
+    p.waitForFinished(5000);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.path()) + "/param.ini"));
 }
 
 TEST(ClientStartup, ATexturePathIsDroppedOnlyWhenItsFileFailsToLoad) {

@@ -87,7 +87,9 @@ TEST(OptionsThemes, ClickingAThemeOnlyChoosesItForTheNextStart) {
     EXPECT_EQ(o.ListBoxC2->currentItem()->text(), "Wood Table");
 }
 
-TEST(OptionsThemes, DeletingTheOnlyThemeLeavesAnEmptyListAndTouchesNothingElse) {
+// The only theme is the one in use: deleting it would leave the settings naming no file, and
+// the next start would lose them all. It is refused before the question, and nothing changes.
+TEST(OptionsThemes, TheOnlyThemeIsTheOneInUseAndCannotBeDeleted) {
     OptionsWindows w([](TempFolder& f) {
         fs::remove(f.path() + "/themes/Midnight Blue.thm");
         fs::remove(f.path() + "/themes/Wood Table.thm");
@@ -96,17 +98,81 @@ TEST(OptionsThemes, DeletingTheOnlyThemeLeavesAnEmptyListAndTouchesNothingElse) 
     TForm8& o = w.options();
     o.Update_DonneesT();
     ASSERT_EQ(o.ListBoxC2->count(), 1);
+    ASSERT_EQ(AppSettings().ThemeFilePath, "Standard Theme.thm");
     Select(o.ListBoxC2, "Standard Theme");
     o.BitBtnC4->click();
-    ASSERT_EQ(w.messages.texts.size(), 1u);
-    EXPECT_EQ(w.messages.texts[0], "Do you really want to delete this theme ?\nStandard Theme");
-    EXPECT_FALSE(w.exists("themes/Standard Theme.thm"));
+    EXPECT_EQ(w.messages.texts,
+              std::vector<std::string>{"The theme in use cannot be deleted: no other theme can be read."});
+    EXPECT_TRUE(w.exists("themes/Standard Theme.thm"));
     EXPECT_TRUE(w.exists("Standard Theme.thm"));
     EXPECT_TRUE(w.exists("themes/textures/wood_table.jpg"));
-    EXPECT_EQ(o.ListBoxC2->count(), 0);
-    EXPECT_FALSE(o.BitBtnC4->isEnabled());
-    // The theme menu follows.
-    for (QAction* a : w.main().thmes1->actions()) EXPECT_NE(a->text(), "Standard Theme");
+    EXPECT_EQ(o.ListBoxC2->count(), 1);
+    EXPECT_TRUE(o.BitBtnC4->isEnabled());
+    EXPECT_EQ(AppSettings().ThemeFilePath, "Standard Theme.thm");
+    bool listed = false;
+    for (QAction* a : w.main().thmes1->actions()) listed |= a->text() == "Standard Theme";
+    EXPECT_TRUE(listed);
+}
+
+// After any deletion the settings name a theme file that is there and reads whole, and they
+// are saved at once: a restart in the same folder keeps the account, ports and proxies.
+TEST(OptionsThemes, ADeletionNeverLeavesTheSettingsNamingAThemeThatCannotBeRead) {
+    const std::string damaged = "[Table Color]\r\nred\r\n";
+    struct Row {
+        const char* what;
+        std::string current;                  // the theme in use before
+        std::vector<std::string> damage;      // theme files made unreadable
+        std::vector<std::string> remove;      // theme files removed before the start
+        std::string deleted;
+        bool refused;
+        std::string after;                    // the theme the settings name after
+    };
+    const Row rows[] = {
+        {"the theme in use, its neighbour damaged", "Standard Theme.thm", {"Wood Table.thm"}, {}, "Standard Theme",
+         false, "Midnight Blue.thm"},
+        {"another theme, its neighbour damaged", "Wood Table.thm", {"Standard Theme.thm"}, {}, "Midnight Blue",
+         false, "Wood Table.thm"},
+        {"the theme in use, its neighbour readable", "Standard Theme.thm", {}, {}, "Standard Theme", false,
+         "Wood Table.thm"},
+        {"the theme in use, every other damaged", "Standard Theme.thm", {"Midnight Blue.thm", "Wood Table.thm"}, {},
+         "Standard Theme", true, "Standard Theme.thm"},
+        {"the theme in use, the only one", "Standard Theme.thm", {}, {"Midnight Blue.thm", "Wood Table.thm"},
+         "Standard Theme", true, "Standard Theme.thm"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        OptionsWindows w([&](TempFolder& f) {
+            for (const std::string& name : r.remove) fs::remove(f.path() + "/themes/" + name);
+        });
+        client::Settings& s = AppSettings();
+        s.Surname = "anna";
+        s.NetPassword = "secret";
+        s.ServerPort = 4321;
+        s.IsProxy = true;
+        s.ProxyAddress = "10.0.0.8";
+        s.ProxyPort = 3128;
+        s.ThemeFilePath = r.current;
+        ASSERT_TRUE(client::SaveIniFile());
+        for (const std::string& name : r.damage) w.folder.write("themes/" + name, damaged);
+        TForm8& o = w.options();
+        o.Update_DonneesT();
+        Select(o.ListBoxC2, r.deleted.c_str());
+        o.BitBtnC4->click();
+        EXPECT_EQ(w.exists("themes/" + r.deleted + ".thm"), r.refused);
+        EXPECT_EQ(s.ThemeFilePath, r.after);
+        EXPECT_EQ(platform::IniFile(s.IniFilePath).ReadString("General", "Theme file path", ""), r.after);
+        w.messages.texts.clear();
+        w.restart();
+        EXPECT_TRUE(w.messages.texts.empty());
+        const client::Settings& again = AppSettings();
+        EXPECT_EQ(again.ThemeFilePath, r.after);
+        EXPECT_EQ(again.Surname, "anna");
+        EXPECT_EQ(again.NetPassword, "secret");
+        EXPECT_EQ(again.ServerPort, 4321);
+        EXPECT_TRUE(again.IsProxy);
+        EXPECT_EQ(again.ProxyAddress, "10.0.0.8");
+        EXPECT_EQ(again.ProxyPort, 3128);
+    }
 }
 
 TEST(OptionsThemes, DeletingSelectsTheNextAndMakesItCurrent) {

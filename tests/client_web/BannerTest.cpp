@@ -101,24 +101,46 @@ TEST(Banner, ANewerVersionIsOfferedOnlyWhenAskedFor) {
     }
 }
 
-TEST(Banner, TheAcceptedUpdateIsFetchedToTheTemporaryFolderAndHandedToTheDesktop) {
-    QTemporaryDir temp;
-    const QByteArray previousTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    {
-        OnlineWindows w;
-        w.web.SetFile("/files/software/morvatel/morvatelSetup.exe", "MZ the installer");
-        w.main().PUBProgressChange("MORVATEL 3.1.0");  // the fixture answers Yes
-        auto* download = w.main().findChild<client::TForm10*>("TForm10");
-        ASSERT_NE(download, nullptr);
-        EXPECT_EQ(download->Label1->text(), "Filename : morvatelSetup.exe");
-        EXPECT_EQ(download->ProgressBar1->maximum(), 2500000);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.shell.ended == 1; }, 10000));
-        const std::string setup = temp.path().toStdString() + "/morvatelSetup.exe";
-        EXPECT_EQ(w.shell.opened, std::vector<std::string>{setup});
-        EXPECT_EQ(ReadText(setup), "MZ the installer");
-        EXPECT_EQ(w.web.CountStartingWith("/files/software/morvatel/morvatelSetup.exe"), 1);
+// The update goes into a fresh folder of the player's own in the temporary folder: whatever
+// another user has planted at the installer's name there is neither written through nor in
+// the way.
+TEST(Banner, TheAcceptedUpdateIsFetchedToAFreshPrivateFolderAndHandedToTheDesktop) {
+    enum class Planted { Nothing, Link, PlainFile };
+    for (Planted planted : {Planted::Nothing, Planted::Link, Planted::PlainFile}) {
+        SCOPED_TRACE(int(planted));
+        QTemporaryDir temp, elsewhere;
+        const QByteArray previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        const std::string fixedName = temp.path().toStdString() + "/morvatelSetup.exe";
+        const std::string victim = elsewhere.path().toStdString() + "/param.ini";
+        WriteBytes(victim, "the player's settings");
+        if (planted == Planted::Link) QFile::link(QString::fromStdString(victim), QString::fromStdString(fixedName));
+        if (planted == Planted::PlainFile) WriteBytes(fixedName, "somebody else's file");
+        {
+            OnlineWindows w;
+            w.web.SetFile("/files/software/morvatel/morvatelSetup.exe", "MZ the installer");
+            w.main().PUBProgressChange("MORVATEL 3.1.0");  // the fixture answers Yes
+            auto* download = w.main().findChild<client::TForm10*>("TForm10");
+            ASSERT_NE(download, nullptr);
+            EXPECT_EQ(download->Label1->text(), "Filename : morvatelSetup.exe");
+            EXPECT_EQ(download->ProgressBar1->maximum(), 2500000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.shell.ended == 1; }, 10000)) << ::testing::PrintToString(w.texts());
+            ASSERT_EQ(w.shell.opened.size(), 1u);
+            const QFileInfo setup(QString::fromStdString(w.shell.opened[0]));
+            EXPECT_EQ(setup.fileName(), "morvatelSetup.exe");
+            EXPECT_EQ(QFileInfo(setup.path()).path(), temp.path()) << "a folder of its own in the temporary folder";
+            EXPECT_TRUE(QFileInfo(setup.path()).fileName().startsWith("morvatel-update-"));
+            EXPECT_EQ(QFile::permissions(setup.path()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                      QFile::Permissions{});
+            EXPECT_FALSE(setup.isSymLink());
+            EXPECT_EQ(ReadText(w.shell.opened[0]), "MZ the installer");
+            EXPECT_EQ(w.web.CountStartingWith("/files/software/morvatel/morvatelSetup.exe"), 1);
+        }
+        EXPECT_EQ(ReadText(victim), "the player's settings");
+        if (planted == Planted::Link) EXPECT_TRUE(QFileInfo(QString::fromStdString(fixedName)).isSymLink());
+        if (planted == Planted::PlainFile) EXPECT_EQ(ReadText(fixedName), "somebody else's file");
+        if (previousTemp.isEmpty()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", previousTemp);
     }
-    if (previousTemp.isEmpty()) qunsetenv("TMPDIR");
-    else qputenv("TMPDIR", previousTemp);
 }

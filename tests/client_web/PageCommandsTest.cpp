@@ -1,5 +1,7 @@
 // Title commands of the site's pages, run as the browser window runs them.
 #include "OnlineWindows.h"
+#include <QUrl>
+
 #include "client/PageCommands.h"
 
 namespace {
@@ -142,6 +144,13 @@ TEST_F(Online, AnArchiveOfEachKindUnpacksOnlyIntoItsOwnFolderOrNotAtAll) {
         {2, "languages", {{"univers/a.lng", "a"}, {"univers/b\r\n.lng", "evil"}}},
         {3, "textures", {{"a.jpg", "a"}, {"..\\..\\morvatel", "evil"}}},
         {3, "textures", {{"a.jpg", "a"}, {"../../param.ini", "evil"}}},
+        // Names that are empty or hold a control byte, as stored (the unpacker would get them
+        // converted to symbols, or cut short at the NUL).
+        {0, "players", {{"players/a.vrk", "a"}, {"", "no name"}}},
+        {0, "players", {{"players/a.vrk", "a"}, {std::string("players/b\0.vrk", 14), "evil"}}},
+        {1, "themes", {{"themes/a.thm", "a"}, {"themes/b\x01.thm", "evil"}}},
+        {2, "languages", {{"univers/a.lng", "a"}, {"univers/b\x1b[2J.lng", "evil"}}},
+        {3, "textures", {{"a.jpg", "a"}, {"b\x1f.jpg", "evil"}}},
     };
     ASSERT_TRUE(w.waitForRequests("/all/page0.php?req=00", 1));
     for (const Row& r : rows) {
@@ -165,6 +174,32 @@ TEST_F(Online, AnArchiveOfEachKindUnpacksOnlyIntoItsOwnFolderOrNotAtAll) {
     EXPECT_EQ(ReadText(w.inFolder("param.ini")), settings);
     EXPECT_FALSE(Exists("/tmp/morvatel-abs-entry"));
     EXPECT_EQ(w.refreshes, 0);
+}
+
+// The texture list's file goes with the textures, whatever it is named: the themes stay.
+TEST_F(Online, ATextureDownloadNeverReplacesOrAddsATheme) {
+    ASSERT_TRUE(w.waitForRequests("/all/page0.php?req=00", 1));
+    const std::string themes = w.inFolder("themes");
+    const auto themeFiles = [&] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const QString& f : FilesBelow(themes))
+            if (!f.startsWith("textures/")) files.push_back({f.toStdString(), ReadText(themes + "/" + f.toStdString())});
+        return files;
+    };
+    const auto before = themeFiles();
+    ASSERT_FALSE(before.empty());
+    for (const char* name : {"Standard Theme.thm", "Brand New.thm"}) {
+        w.web.SetFile("/files/textures/" + QUrl::toPercentEncoding(name).toStdString(),
+                      "[Table Color]\r\nnot the player's theme\r\n");
+        document(std::string("Downloading 3!") + name + "!10");
+        auto* download = w.main().findChild<client::TForm10*>("TForm10");
+        ASSERT_NE(download, nullptr) << name;
+        EXPECT_EQ(WaitForDownload(download), client::TForm10::Outcome::Saved) << name;
+        EXPECT_EQ(themeFiles(), before) << name;
+        EXPECT_TRUE(Exists(w.inFolder(std::string("themes/textures/") + name))) << name;
+        QTest::qWaitFor([&] { return !w.main().findChild<client::TForm10*>("TForm10"); }, 2000);
+    }
+    EXPECT_EQ(client::AppSettings().ThemeFilePath, "Standard Theme.thm");
 }
 
 TEST_F(Online, AFinishedDownloadSaysSoAndShowsItsListAgain) {

@@ -73,6 +73,14 @@ TEST(DownloadingTitle, EachKindHasItsPageFoldersAndAddress) {
          "/prog/themes/textures", 0},
         {"Downloading 0!my pack.zip", 3, "/prog/players/my pack.zip", "http://site/files/players/my pack.zip", "/prog", 0},
         {"Downloading 0!a.zip!-5", 3, "/prog/players/a.zip", "http://site/files/players/a.zip", "/prog", 0},
+        // A texture that is not an archive is saved with the textures, never among the themes.
+        {"Downloading 3!Standard Theme.thm!10", 2, "/prog/themes/textures/Standard Theme.thm",
+         "http://site/files/textures/Standard Theme.thm", "/prog/themes/textures", 10},
+        {"Downloading 3!oak.jpg!5", 2, "/prog/themes/textures/oak.jpg", "http://site/files/textures/oak.jpg",
+         "/prog/themes/textures", 5},
+        {"Downloading 3!OAK.Zip!5", 2, "/prog/themes/OAK.Zip", "http://site/files/textures/OAK.Zip",
+         "/prog/themes/textures", 5},
+        {"Downloading 1!night.thm!3", 1, "/prog/themes/night.thm", "http://site/files/themes/night.thm", "/prog", 3},
     };
     for (const Row& r : rows) {
         const DownloadOrder d = client::ParseDownloadingTitle(r.title, dir, files);

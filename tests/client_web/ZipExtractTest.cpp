@@ -56,6 +56,28 @@ TEST_F(ZipCase, OneEntryThatLeavesTheFolderRefusesTheWholeArchiveBeforeAnythingI
     }
 }
 
+// The names as the archive stores them: an entry without a name, or a name holding a
+// control byte (which the zip library would hand out converted to a symbol, or cut at the
+// NUL), refuses the archive before anything is written.
+TEST_F(ZipCase, EmptyNamesAndControlBytesInStoredNamesRefuseTheArchive) {
+    std::vector<std::string> bad = {"", std::string("\0", 1), std::string("a\0b.txt", 7), std::string("\0a.txt", 6)};
+    for (int c : {0x01, 0x09, 0x0A, 0x0D, 0x1B, 0x1F, 0x7F}) bad.push_back("sub/a" + std::string(1, char(c)) + ".txt");
+    for (const std::string& name : bad) {
+        QTemporaryDir fresh;
+        const std::string path = fresh.path().toStdString() + "/in.zip";
+        WriteBytes(path, ZipWithNames({{"good.txt", "g"}, {name, "evil"}}));
+        const auto out = ExtractZip(path, fresh.path().toStdString() + "/base");
+        EXPECT_EQ(out.Result, ZipResult::Refused) << QByteArray::fromStdString(name).toHex().toStdString();
+        EXPECT_EQ(FilesBelow(fresh.path().toStdString()), QStringList{"in.zip"})
+            << QByteArray::fromStdString(name).toHex().toStdString();
+    }
+    // Names beyond ASCII that are not UTF-8 (read as CP437) still unpack, as do UTF-8 names.
+    const std::string latin1 = "caf\xe9.txt", utf8 = "caf\xc3\xa9.txt";
+    const auto out = ExtractZip(archive(ZipWithNames({{latin1, "1"}, {"sub/" + utf8, "2"}})), base());
+    EXPECT_EQ(out.Result, ZipResult::Extracted) << out.Detail;
+    EXPECT_EQ(FilesBelow(base()).size(), 2);
+}
+
 TEST_F(ZipCase, DamagedEmptyAndOversizedArchives) {
     // Bytes that do not compress, so the first entry's data fills the archive's first part.
     std::string noise(5000, '\0');

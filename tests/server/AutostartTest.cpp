@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 #include "server/Autostart.h"
@@ -38,14 +39,26 @@ TEST(Autostart, WithoutXdgConfigHomeTheHomeFolderIsUsedAndSpecialCharactersAreEs
 
 namespace {
 
-// The Exec line as a desktop runs it: the file's string escapes first, then the arguments,
-// each plain or in double quotes where a backslash keeps the next character.
-std::vector<std::string> ExecArguments(const std::string& exec) {
-    std::string line;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        if (exec[i] == '\\' && i + 1 < exec.size() && exec[i + 1] == '\\') ++i;
-        line.push_back(exec[i]);
+// A string value of a desktop entry as a desktop reads it: "\\", "\s", "\n", "\t", "\r".
+std::string Unescaped(const std::string& value) {
+    const std::map<char, char> escapes = {{'\\', '\\'}, {'s', ' '}, {'n', '\n'}, {'t', '\t'}, {'r', '\r'}};
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto known = i + 1 < value.size() && value[i] == '\\' ? escapes.find(value[i + 1]) : escapes.end();
+        if (known == escapes.end()) {
+            out.push_back(value[i]);
+        } else {
+            out.push_back(known->second);
+            ++i;
+        }
     }
+    return out;
+}
+
+// The Exec line as a desktop runs it: the file's string escapes first, then the arguments,
+// each plain or in double quotes where a backslash keeps the next character, then "%%" as "%".
+std::vector<std::string> ExecArguments(const std::string& exec) {
+    const std::string line = Unescaped(exec);
     std::vector<std::string> args;
     std::string arg;
     bool quoted = false, any = false;
@@ -65,6 +78,8 @@ std::vector<std::string> ExecArguments(const std::string& exec) {
         }
     }
     if (any || !arg.empty()) args.push_back(arg);
+    for (std::string& a : args)
+        for (std::size_t at = a.find("%%"); at != std::string::npos; at = a.find("%%", at + 1)) a.erase(at, 1);
     return args;
 }
 
@@ -82,7 +97,8 @@ std::string Value(const std::string& entry, const std::string& key) {
 TEST(Autostart, TheEntryStartsTheProgramFromItsFolderAgainstTheSameSite) {
     TempFolder f;
     ::setenv("XDG_CONFIG_HOME", (f.path() + "/cfg").c_str(), 1);
-    const std::string folder = f.path() + "/my $server \"one\"";
+    // Every character the entry's two levels of escapes must carry.
+    const std::string folder = f.path() + "/my $server \"one\" `two` back\\slash 100%";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     const std::string program = folder + "/mvtserver";
     std::ofstream(program) << "#!/bin/sh\necho \"$MORVATEL_SITE_URL|$(pwd)\" > \"" << f.path() << "/ran\"\n";
@@ -95,7 +111,8 @@ TEST(Autostart, TheEntryStartsTheProgramFromItsFolderAgainstTheSameSite) {
     QProcess run;
     QStringList rest;
     for (std::size_t i = 1; i < args.size(); ++i) rest << QString::fromStdString(args[i]);
-    run.setWorkingDirectory(QString::fromStdString(Value(entry, "Path")));
+    EXPECT_EQ(args.back(), program);
+    run.setWorkingDirectory(QString::fromStdString(Unescaped(Value(entry, "Path"))));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("MORVATEL_SITE_URL", "http://elsewhere/");
     run.setProcessEnvironment(env);

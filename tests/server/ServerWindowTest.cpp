@@ -315,6 +315,31 @@ TEST_F(ServerWindow, AWriteErrorIsToldAndStaysThroughConnect) {
     }
 }
 
+// At start an unreadable statistics file is written anew, and a file of the program's folder
+// that cannot be written then is told, in the history and beside the status, by its name.
+TEST_F(ServerWindow, AtStartAnUnreadableStatisticsFileIsWrittenAnewAndEveryFailedWriteIsTold) {
+    folder.write("datas_ds.sta", "x\r\n");
+    StartServer(SettingsText("robot", "pw", 4000));
+    EXPECT_EQ(folder.read("datas_ds.sta"), "0\r\n0\r\n0\r\n0\r\n");
+    EXPECT_FALSE(main->WriteErrors->isVisibleTo(main));
+    EXPECT_EQ(main->Memo2->toPlainText().toStdString().find("Cannot write"), std::string::npos);
+    server::DestroyServerWindows();
+    main = nullptr;
+
+    // Folders in the temporary files' places: nothing can be written.
+    folder.write("datas_ds.sta", "x\r\n");
+    for (const char* file : {"datas_ds.sta", "param_ds.ini"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.path() + "/" + file + ".tmp/x")));
+    StartServer(SettingsText("robot", "pw", 4000));
+    const std::string history = main->Memo2->toPlainText().toStdString();
+    for (const char* file : {"datas_ds.sta", "param_ds.ini"}) {
+        EXPECT_NE(history.find(std::string("Cannot write the file ") + file), std::string::npos) << file;
+        EXPECT_NE(main->WriteErrors->text().toStdString().find(file), std::string::npos) << file;
+    }
+    EXPECT_TRUE(main->WriteErrors->isVisibleTo(main));
+    EXPECT_EQ(server::AppStatistics(), Statistics{});
+}
+
 TEST_F(ServerWindow, TheTrayAndTheWindowShowTheApplicationsIcon) {
     StartServer(SettingsText("robot", "pw", 4000));
     main->Minimize();

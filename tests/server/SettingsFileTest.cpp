@@ -147,18 +147,19 @@ TEST(ServerSettingsFile, ALineEndInsideAValueCannotShiftTheLaterLines) {
     EXPECT_EQ(lines[20], "110");
 }
 
-TEST(ServerStatisticsFile, AnUnreadableFileGivesZerosAndIsWrittenAtOnce) {
+// The start writes the file anew through the window's writer, which tells a failure
+// (ServerWindow.AtStartAnUnreadableStatisticsFileIsWrittenAnewAndEveryFailedWriteIsTold).
+TEST(ServerStatisticsFile, AnUnreadableFileGivesZeros) {
     for (const char* content : {"", "1\r\n2\r\n", "1\r\nx\r\n3\r\n4\r\n"}) {
         TempFolder f;
         if (*content) f.write("datas_ds.sta", content);
         Statistics stats{9, 9, 9, 9};
-        server::ReadStaFile(f.path() + "/datas_ds.sta", stats);
+        EXPECT_FALSE(server::ReadStaFile(f.path() + "/datas_ds.sta", stats)) << content;
         EXPECT_EQ(stats, Statistics{});
-        EXPECT_EQ(f.read("datas_ds.sta"), "0\r\n0\r\n0\r\n0\r\n") << content;
     }
     TempFolder f;
     f.write("datas_ds.sta", "5\r\n4\r\n3\r\n2\r\n");
     Statistics stats;
-    server::ReadStaFile(f.path() + "/datas_ds.sta", stats);
+    EXPECT_TRUE(server::ReadStaFile(f.path() + "/datas_ds.sta", stats));
     EXPECT_EQ(stats, (Statistics{5, 4, 3, 2}));
 }
