@@ -82,7 +82,9 @@ Statistics AfterOneGame(const Jeu& g, int seat) {
     const bool pig = std::find(g.Pigs.begin(), g.Pigs.end(), seat) != g.Pigs.end();
     if (g.RoundWins[seat] >= 3) {
         s.Won = 1;
-        s.PigsGiven = int(g.Pigs.size());
+        // A win gives two pigs or one: a game that ends with no pig (a shared hand took the
+        // winner to three after every seat had won one) counts one as well.
+        s.PigsGiven = g.Pigs.size() == 2 ? 2 : 1;
     }
     if (pig) s.Lost = 1;
     return s;
