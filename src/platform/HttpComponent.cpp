@@ -141,7 +141,8 @@ void HttpComponent::readSome() {
         const HttpReplyReader::State state = reader_->Feed(chunk.constData(), chunk.size());
         if (state == HttpReplyReader::State::Failed) return fail(reader_->Error());
         if (reader_->BodySize() > had) {
-            emit Progress(reader_->BodySize(), reader_->Head().Length);
+            const HttpReplyHead& head = reader_->Head();
+            emit Progress(reader_->BodySize(), head.Chunked ? -1 : head.Length);
             if (socket != socket_) return;  // aborted or replaced from the signal
         }
         if (state == HttpReplyReader::State::Done) return finish();

@@ -252,10 +252,12 @@ TEST(ServerAndClient, TheClientPlaysAWholeGameWithTheRobotWhichThenTakesTheNext)
     ASSERT_TRUE(WaitFor([&] { return w.NewGame1->isEnabled(); }));
     w.NewGame1->trigger();
     EXPECT_FALSE(w.CurrentGame && w.CurrentGame->IsNetworkGame) << "a local game follows";
+    // The guest's abandon and the robot's next log-in come from two programs at once: the
+    // site may see them in either order.
     EXPECT_TRUE(WaitFor(
         [&] {
-            const int abandon = m.requests->find({"req=08&wsurnom=Guesty&", "wres=5"}, started);
-            return abandon > 0 && m.requests->find({"req=01&wsurnom=robot&"}, abandon) > 0;
+            return m.requests->find({"req=08&wsurnom=Guesty&", "wres=5"}, started) > 0 &&
+                   m.requests->find({"req=01&wsurnom=robot&"}, started) > 0;
         },
         20000))
         << m.requests->text();
@@ -289,8 +291,8 @@ TEST(ServerAndClient, AccentedNicknamesMeetAndReachEachOthersTable) {
     w.NewGame1->trigger();
     EXPECT_TRUE(WaitFor(
         [&] {
-            const int abandon = m.requests->find({"req=08&" + m.guestKey(), "wres=5"}, started);
-            return abandon > 0 && m.requests->find({"req=01&" + m.robotKey()}, abandon) > 0;
+            return m.requests->find({"req=08&" + m.guestKey(), "wres=5"}, started) > 0 &&
+                   m.requests->find({"req=01&" + m.robotKey()}, started) > 0;
         },
         20000))
         << m.requests->text();
