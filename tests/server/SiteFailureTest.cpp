@@ -197,5 +197,7 @@ TEST_F(ServerBehindAHostileFront, AnEndlessHeadAndThirtySecondsOfPagesLeaveTheRo
     std::printf("[ memory   ] mvtserver: %ld KiB logged in, %ld KiB after the endless head (%lld bytes sent), "
                 "%ld KiB at the end, %ld KiB at most\n",
                 startKiB, afterHeadKiB, front->EndlessBytesSent(), server.ResidentKiB(), peakKiB);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' allocator keeps freed memory aside
     EXPECT_LT(peakKiB, 120 * 1024);
+#endif
 }
