@@ -56,7 +56,8 @@ public:
     int Deadline() const { return deadlineMs_; }
 
     // Starts a GET of an address that is already encoded as it must travel. False when the
-    // address is not a valid http address (nothing is sent, no event follows).
+    // address is not a valid http or https address, or https cannot be spoken here (nothing
+    // is sent, no event follows).
     bool Get(const std::string& url);
     void Abort();
     bool Busy() const { return !socket_.isNull(); }

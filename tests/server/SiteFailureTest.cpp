@@ -159,10 +159,10 @@ TEST_F(ServerBehindAHostileFront, AnEndlessHeadAndThirtySecondsOfPagesLeaveTheRo
     const long startKiB = server.ResidentKiB();
     peakKiB = startKiB;
 
+    // Marks are taken before the front changes: a log-in the robot sends meanwhile counts.
+    const size_t afterHead = Mark();
     front->EndlessHeadForNextPoll();
     ASSERT_TRUE(WaitFor([&] { return front->EndlessHeadsServed() == 1; }, 10000));
-    const size_t afterHead = Mark();
-    PumpWatchingMemory(0);
     ASSERT_TRUE(WaitFor(
         [&] {
             peakKiB = std::max(peakKiB, server.ResidentKiB());
@@ -182,21 +182,28 @@ TEST_F(ServerBehindAHostileFront, AnEndlessHeadAndThirtySecondsOfPagesLeaveTheRo
     // A poll and, on the retry schedule, log-ins: each page a failed request.
     EXPECT_GE(pages, 2);
     EXPECT_LE(pages, 10);
-    front->SetPages(false);
     const size_t back = Mark();
+    front->SetPages(false);
     ASSERT_TRUE(WaitFor(
         [&] {
             peakKiB = std::max(peakKiB, server.ResidentKiB());
             return LoggedInAndPollingSince(back);
         },
-        RetryScheduleMs));
+        RetryScheduleMs))
+        << pages << " pages; the robot's requests since: " << [&] {
+               std::string text;
+               for (const LobbyRequest& r : RobotSince(back)) text += "\n" + std::to_string(r.Status) + " " + r.Query;
+               return text;
+           }();
     ScriptedGuest watcher(site.Url(), "ann", FreePort());
     lobby::cJoueur robot;
     EXPECT_TRUE(watcher.FindUser("robot", robot, 5000));
     EXPECT_TRUE(server.Running());
+    const long endKiB = server.ResidentKiB();
+    peakKiB = std::max(peakKiB, endKiB);
     std::printf("[ memory   ] mvtserver: %ld KiB logged in, %ld KiB after the endless head (%lld bytes sent), "
                 "%ld KiB at the end, %ld KiB at most\n",
-                startKiB, afterHeadKiB, front->EndlessBytesSent(), server.ResidentKiB(), peakKiB);
+                startKiB, afterHeadKiB, front->EndlessBytesSent(), endKiB, peakKiB);
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' allocator keeps freed memory aside
     EXPECT_LT(peakKiB, 120 * 1024);
 #endif
