@@ -1,7 +1,7 @@
 """The site's own help: printed by --help and shown on the page at the site's root."""
 
 USAGE_LINE = ("python3 site/morvatel_site.py --port N [--host H] [--files DIR] "
-              "[--accounts FILE] [--banner-version V] [--refuse tm|ar] "
+              "[--accounts FILE] [--banner-version V] [--refuse tm|ar [--refuse-while FILE]] "
               "[--presence-timeout SECONDS] [--down-file FILE] [--fail-every N]")
 
 DESCRIPTION = """\
@@ -81,7 +81,8 @@ every lobby request answers 503 while FILE exists (create it to take the lobby d
 remove it to bring it back; the site runs on meanwhile). With --fail-every N the lobby
 requests number N, 2N, 3N ... (counted from the start) answer 503, so a run that sends the
 same requests sees the same failures. A failed request changes nothing in the lobby; the
-pages and files are always served.
+pages and files are always served. With --refuse-while FILE the refusal of --refuse answers
+the log-ins only while FILE exists, so a site can refuse for a while and then take them.
 
 Bounds: 1000 accounts taken on first use, 200 users listed, 50 messages waiting per user,
 200 results kept, 64 connections at once, nicknames of at most 32 characters, passwords of

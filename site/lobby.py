@@ -101,9 +101,11 @@ class Result:
 
 class Lobby:
     def __init__(self, accounts=None, refuse=None, presence_timeout=60.0, limits=None,
-                 clock=time.monotonic):
+                 clock=time.monotonic, refusing=None):
         self.accounts = accounts or Accounts()
         self.refuse = refuse
+        # Whether the refusal applies now (always when not given).
+        self.refusing = refusing or (lambda: True)
         self.presence_timeout = presence_timeout
         self.limits = limits or Limits()
         self._clock = clock
@@ -148,10 +150,8 @@ class Lobby:
         return "*00:" + lists + "*"
 
     def _login(self, params, nickname, seen_ip):
-        if self.refuse == "tm":
-            return REFUSE_CLOSED
-        if self.refuse == "ar":
-            return REFUSE_LATER
+        if self.refuse and self.refusing():
+            return REFUSE_CLOSED if self.refuse == "tm" else REFUSE_LATER
         competition = params.get("wnomcomp", "")
         if not _known_competition(competition):
             return REFUSE_CLOSED

@@ -242,6 +242,8 @@ def parse_args(argv):
                         help='version after "MORVATEL " in the banner title (default 3.0.3)')
     parser.add_argument("--refuse", choices=("tm", "ar"),
                         help="refuse every log-in with *rj:tm or *rj:ar")
+    parser.add_argument("--refuse-while", metavar="FILE",
+                        help="with --refuse: refuse the log-ins only while FILE exists")
     parser.add_argument("--presence-timeout", type=float, default=60.0, metavar="SECONDS",
                         help="a user silent this long leaves the list (default 60)")
     parser.add_argument("--down-file", metavar="FILE",
@@ -257,10 +259,11 @@ def parse_args(argv):
         parser.error("--banner-version must be 1 to 20 printable characters")
     if args.fail_every is not None and args.fail_every < 1:
         parser.error("--fail-every must be 1 or more")
-    if args.down_file is not None:
-        folder = os.path.dirname(os.path.abspath(args.down_file))
-        if not args.down_file or not os.path.isdir(folder):
-            parser.error("--down-file: the folder of %s does not exist" % args.down_file)
+    for option, value in (("--down-file", args.down_file), ("--refuse-while", args.refuse_while)):
+        if value is not None and (not value or not os.path.isdir(os.path.dirname(os.path.abspath(value)))):
+            parser.error("%s: the folder of %s does not exist" % (option, value))
+    if args.refuse_while is not None and args.refuse is None:
+        parser.error("--refuse-while needs --refuse")
     if args.files and not os.path.isdir(args.files):
         parser.error("--files: %s is not a folder" % args.files)
     return args
@@ -285,8 +288,11 @@ def main(argv=None):
         files_dir = args.files or os.path.join(made, "files")
         if made:
             content.make_files(files_dir)
+        refusing = None
+        if args.refuse_while:
+            refusing = lambda: os.path.lexists(args.refuse_while)  # noqa: E731
         lobby = Lobby(accounts_module.Accounts(fixed), refuse=args.refuse,
-                      presence_timeout=args.presence_timeout)
+                      presence_timeout=args.presence_timeout, refusing=refusing)
         try:
             server = Server((args.host, args.port), Handler)
         except OSError as error:

@@ -55,8 +55,8 @@ QPointer<Senders>& appSenders() {
 Senders& AppSenders() {
     if (!appSenders()) {
         appSenders() = new Senders(QCoreApplication::instance());
-        // Deleted while the application object still exists: its components' network
-        // threads must not outlive it (a child of the application goes only after it).
+        // Deleted while the application object still exists: its components' sockets must
+        // not outlive it (a child of the application goes only after it).
         qAddPostRoutine([] { delete appSenders().data(); });
     }
     return *appSenders();

@@ -1,5 +1,6 @@
 #include "platform/BlockingHttp.h"
 
+#include "platform/HttpReplyReader.h"
 #include "platform/WireUrl.h"
 
 #include <algorithm>
@@ -19,17 +20,6 @@
 
 namespace platform {
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -127,12 +117,12 @@ const char* environment(const char* lowerName, const char* upperName) {
 bool excludedByNoProxy(const std::string& host) {
     const char* list = environment("no_proxy", "NO_PROXY");
     if (!list) return false;
-    const std::string h = lower(host);
+    const std::string h = AsciiLower(host);
     std::string entries = list;
     size_t start = 0;
     while (start <= entries.size()) {
         const auto comma = entries.find(',', start);
-        std::string e = lower(trim(entries.substr(start, comma - start)));
+        std::string e = AsciiLower(TrimBlanks(entries.substr(start, comma - start)));
         start = comma == std::string::npos ? entries.size() + 1 : comma + 1;
         if (e.empty()) continue;
         if (e == "*") return true;
@@ -221,10 +211,10 @@ addrinfo* resolve(const std::string& host, int port, BlockingHttpGet::Clock::tim
 
 HttpProxyAddress ParseHttpProxy(const std::string& setting) {
     HttpProxyAddress proxy;
-    std::string s = trim(setting);
+    std::string s = TrimBlanks(setting);
     const auto scheme = s.find("://");
     if (scheme != std::string::npos) {
-        if (lower(s.substr(0, scheme)) != "http") return {};
+        if (AsciiLower(s.substr(0, scheme)) != "http") return {};
         s = s.substr(scheme + 3);
     }
     s = s.substr(0, s.find_first_of("/?#"));
@@ -251,7 +241,7 @@ HttpProxyAddress SystemHttpProxy(const std::string& host) {
 }
 
 bool ParseHttpAddress(const std::string& url, HttpAddress& out) {
-    if (url.size() < 8 || lower(url.substr(0, 7)) != "http://") return false;
+    if (url.size() < 8 || AsciiLower(url.substr(0, 7)) != "http://") return false;
     std::string rest = url.substr(7);
     rest = rest.substr(0, rest.find('#'));
     const auto pathStart = rest.find_first_of("/?");
@@ -363,43 +353,23 @@ bool BlockingHttpGet::readLine(std::string& line) {
 bool BlockingHttpGet::readHead() {
     size_t headLength = 0;
     for (;;) {
-        std::string statusLine;
-        if (!readLine(statusLine) || statusLine.compare(0, 5, "HTTP/") != 0) return false;
-        const auto blank = statusLine.find(' ');
-        if (blank == std::string::npos || statusLine.size() < blank + 4) return false;
-        const std::string code = statusLine.substr(blank + 1, 3);
-        if (!std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); }))
-            return false;
-        status_ = std::atoi(code.c_str());
-
-        long long length = -1;
-        bool chunked = false;
-        std::string line;
-        for (;;) {
+        std::string head, line;
+        do {
             if (!readLine(line)) return false;
             headLength += line.size() + 2;
             if (headLength > MaxHeadLength) return false;
-            if (line.empty()) break;
-            const auto colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            const std::string name = lower(trim(line.substr(0, colon)));
-            const std::string value = lower(trim(line.substr(colon + 1)));
-            if (name == "content-length") {
-                if (value.empty() || value.size() > 15 ||
-                    value.find_first_not_of("0123456789") != std::string::npos)
-                    return false;
-                length = std::atoll(value.c_str());
-            } else if (name == "transfer-encoding" && value.find("chunked") != std::string::npos) {
-                chunked = true;
-            }
-        }
+            head += line + "\n";
+        } while (!line.empty());
+        HttpReplyHead reply;
+        if (!ParseHttpReplyHead(head, reply)) return false;
+        status_ = reply.Status;
         if (status_ >= 100 && status_ < 200) continue;  // an interim reply: the real one follows
-        if (chunked) {
+        if (reply.Chunked) {
             framing_ = Framing::Chunked;
             left_ = 0;
-        } else if (length >= 0) {
+        } else if (reply.Length >= 0) {
             framing_ = Framing::Length;
-            left_ = static_cast<unsigned long long>(length);
+            left_ = static_cast<unsigned long long>(reply.Length);
         } else {
             framing_ = Framing::UntilClose;
         }
@@ -471,7 +441,7 @@ size_t BlockingHttpGet::Read(char* buffer, size_t size) {
                     failed_ = true;
                     break;
                 }
-                const std::string sizeText = trim(line.substr(0, line.find(';')));
+                const std::string sizeText = TrimBlanks(line.substr(0, line.find(';')));
                 if (sizeText.empty() || sizeText.size() > 12 ||
                     sizeText.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
                     failed_ = true;

@@ -1,6 +1,7 @@
 // The robot in the web lobby: connect, disconnect, polling, the user list, the messages and
 // the automatic accept of invitations.
 #include <QDateTime>
+#include <cctype>
 #include <QUrl>
 
 #include "platform/Latin1.h"
@@ -131,54 +132,56 @@ void TForm1::refusedLogin() {
 }
 
 void TForm1::NMHTTP1Success(const std::string& body) {
+    if (!lobbyReply(1, body)) return;
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
+        const std::string reason = refusalText(LobbyReply);
         refusedLogin();
+        // A refused account waits for its owner; a full lobby, or an address and port the
+        // site still holds, clears by itself: the robot tries again as after a failure.
+        if (reason != "id") lobbyTrouble(1, Srv("The web site refused the log-in") + " (" + reason + ")");
         return;
     }
     AddHistory("Robot connexion (" + AppSettings().Surname + ")");
     refusalShown_ = false;
     siteDownSaid_ = false;
-    if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::Login) {
-        OpponentCount = 0;
-        ListBox2->clear();
-        const ServerSettings& s = AppSettings();
-        if (s.PlayWithCpu == 1 && IsHost) {
-            OpponentCount = 1;
-            bool ok = false;
-            // The computer sits on the right (Opponents[0]): its name and its play both come
-            // from the right seat's profile.
-            std::string name = profileName(s.RightPlayerFile, ok);
-            Opponent& cpu = Opponents[0];
-            cpu = Opponent{};
-            cpu.State = 3;
-            if (ok) {
-                cpu.Name = validName(name);
-                ListBox2->addItem(Q(cpu.Name + " (CPU)"));
-            } else {
-                cpu.Name = "Net CPU";
-            }
+    OpponentCount = 0;
+    ListBox2->clear();
+    const ServerSettings& s = AppSettings();
+    if (s.PlayWithCpu == 1 && IsHost) {
+        OpponentCount = 1;
+        bool ok = false;
+        // The computer sits on the right (Opponents[0]): its name and its play both come
+        // from the right seat's profile.
+        std::string name = profileName(s.RightPlayerFile, ok);
+        Opponent& cpu = Opponents[0];
+        cpu = Opponent{};
+        cpu.State = 3;
+        if (ok) {
+            cpu.Name = validName(name);
+            ListBox2->addItem(Q(cpu.Name + " (CPU)"));
+        } else {
+            cpu.Name = "Net CPU";
         }
-        setConnectEnabled(false);
-        ToolButton5->setEnabled(false);
-        setOptionsNetworkEnabled(false);
-        setDisconnectEnabled(true);
-        ToolButton6->setEnabled(true);
-        ComboBox1->setEnabled(false);
-        GridUsers->setEnabled(true);
-        GroupBox2->setEnabled(true);
-        ListBox2->setEnabled(true);
-        MemoReceived->setEnabled(true);
-        GroupBox1->setEnabled(false);
-        Label7->setEnabled(false);
-        BitBtn5->setEnabled(false);
-        BitBtn6->setEnabled(false);
-        UnreadCount = 0;
-        fillUsers(LobbyReply, false);
-        Messages.clear();
-        Timer4->start();
     }
-    if (!PollingStopped) Timer4->start();
+    setConnectEnabled(false);
+    ToolButton5->setEnabled(false);
+    setOptionsNetworkEnabled(false);
+    setDisconnectEnabled(true);
+    ToolButton6->setEnabled(true);
+    ComboBox1->setEnabled(false);
+    GridUsers->setEnabled(true);
+    GroupBox2->setEnabled(true);
+    ListBox2->setEnabled(true);
+    MemoReceived->setEnabled(true);
+    GroupBox1->setEnabled(false);
+    Label7->setEnabled(false);
+    BitBtn5->setEnabled(false);
+    BitBtn6->setEnabled(false);
+    UnreadCount = 0;
+    fillUsers(LobbyReply, false);
+    Messages.clear();
+    Timer4->start();
 }
 
 void TForm1::fillUsers(const std::string& reply, bool keepSelection) {
@@ -199,6 +202,7 @@ void TForm1::fillUsers(const std::string& reply, bool keepSelection) {
 }
 
 void TForm1::NMHTTP3Success(const std::string& body) {
+    if (!lobbyReply(3, body)) return;
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
         refusedLogin();
@@ -235,14 +239,39 @@ void TForm1::NMHTTP1Failure() {
     OpponentCount = 0;
 }
 
+bool TForm1::lobbyReply(int code, const std::string& body) {
+    static constexpr struct {
+        int Code;
+        lobby::ReplyKind Kind;
+    } expected[] = {{1, lobby::ReplyKind::Login}, {3, lobby::ReplyKind::UserList}, {5, lobby::ReplyKind::Messages}};
+    const lobby::ReplyKind kind = lobby::KindOf(body);
+    for (const auto& e : expected)
+        if (e.Code == code && kind != e.Kind && kind != lobby::ReplyKind::Refusal) {
+            // A proxy's page, a maintenance page, another request's reply: the request failed.
+            LobbyFailed(code, "not a lobby reply");
+            return false;
+        }
+    return true;
+}
+
+std::string TForm1::refusalText(const std::string& reply) {
+    std::string reason = lobby::RefusalReason(reply);
+    for (char& c : reason)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '?';
+    return reason;
+}
+
 void TForm1::LobbyFailed(int code, const std::string& reason) {
     const std::string request = code == 8 ? "The result report" : "Request " + std::to_string(code);
+    lobbyTrouble(code, Srv("The web site does not answer") + " (" + request + ": " + reason + ")");
+}
+
+void TForm1::lobbyTrouble(int code, std::string text) {
     const bool lostLobby = code == 1 || code == 3 || code == 5;
-    std::string text = Srv("The web site does not answer") + " (" + request + ": " + reason + ")";
     if (code == 0 || (lostLobby && !gameRunning()))
         text += "; " + Srv("trying again in") + " " + std::to_string(RetryDelayMs / 1000) + " s";
-    // A site that stays down is told once in the history, and on every try in the status bar.
-    // A request that leaves the robot where it is goes to the history only.
+    // A site that stays down or refusing is told once in the history, and on every try in
+    // the status bar. A request that leaves the robot where it is goes to the history only.
     if (!siteDownSaid_) AddHistory(text);
     siteDownSaid_ = true;
     if (code == 0 || lostLobby) StatusBar1->showMessage(Q(" " + text));
@@ -292,6 +321,7 @@ void TForm1::fillOpponent(int slot, int userIndex) {
 }
 
 void TForm1::NMHTTP5Success(const std::string& body) {
+    if (!lobbyReply(5, body)) return;
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
         refusedLogin();

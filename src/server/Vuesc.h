@@ -225,6 +225,13 @@ private:
     void resetUserGrid(const std::string& text);
     void clearMessageControls();
     void refusedLogin();
+    // A lobby request's trouble told in those words, as LobbyFailed tells a failure.
+    void lobbyTrouble(int code, std::string text);
+    // The reply of that lobby request is one: "*NN:" of its code or a refusal. Any other is
+    // handled as a failure of the request, and false.
+    bool lobbyReply(int code, const std::string& body);
+    // The two letters of a refusal, for the history.
+    static std::string refusalText(const std::string& reply);
     void fillUsers(const std::string& reply, bool keepSelection);
     void showMessage(int index);
     // A lobby user's name as the chosen competition shows it.

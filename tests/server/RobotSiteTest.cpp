@@ -168,3 +168,56 @@ TEST_F(RobotAndSite, ClosingDuringAGameReportsItAbandonedThenLeavesTheLobby) {
     EXPECT_EQ(iop(r[abandon]), iop(r[leave]));
     EXPECT_TRUE(messages.texts.empty());  // the close box asks nothing
 }
+
+namespace {
+
+// The stand-in site refusing every log-in with "ar" (lobby full, or the address and port
+// still held) while its control file exists.
+class RobotAndRefusingSite : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        ASSERT_TRUE(site.SetControl(QStringLiteral("refuse"), true));
+        ASSERT_TRUE(site.Start({QStringLiteral("--refuse"), QStringLiteral("ar"), QStringLiteral("--refuse-while"),
+                                site.ControlFile(QStringLiteral("refuse"))}));
+        StartServer(SettingsText("robot", "pw", FreePort()), site.Url());
+        main->RetryDelayMs = RetryDelayMs;
+    }
+    int historyCount(const std::string& text) const {
+        const std::string h = main->Memo2->toPlainText().toStdString();
+        int n = 0;
+        for (auto at = h.find(text); at != std::string::npos; at = h.find(text, at + 1)) ++n;
+        return n;
+    }
+    static constexpr int RetryDelayMs = 4000;
+    StandInSite site;
+};
+
+} // namespace
+
+TEST_F(RobotAndRefusingSite, RefusedLogInsAreToldAndTriedAgainUntilTheRobotIsBackInTheLobby) {
+    SiteLog log(site);
+    const auto refusals = [&] {
+        int n = 0;
+        for (const std::string& r : log.robot()) n += has(r, "req=01&");
+        return n;
+    };
+    // Refused, told once in the history and on each try in the status bar, tried again.
+    ASSERT_TRUE(WaitFor([&] { return refusals() >= 3; }, 3 * RetryDelayMs + 10000));
+    EXPECT_EQ(historyCount("The web site refused the log-in (ar); trying again in 4 s"), 1)
+        << main->Memo2->toPlainText().toStdString();
+    EXPECT_EQ(historyCount("Robot connexion"), 0);
+    EXPECT_NE(main->StatusBar1->currentMessage().toStdString().find("refused the log-in (ar)"), std::string::npos)
+        << main->StatusBar1->currentMessage().toStdString();
+    EXPECT_TRUE(log.robot().size() >= 3 && indexOf(log.robot(), "req=5&") < 0) << "no poll while refused";
+
+    // The site takes log-ins again: the robot is back within its retry delay, listed.
+    ASSERT_TRUE(site.SetControl(QStringLiteral("refuse"), false));
+    const std::size_t from = log.lines().size();
+    ASSERT_TRUE(WaitFor([&] { return main->ToolButton6->isEnabled() && indexOf(log.lines(), "req=5&", "wsurnom=robot&", from) >= 0; },
+                        RetryDelayMs + 5000));
+    EXPECT_EQ(historyCount("Robot connexion (robot)"), 1);
+    ScriptedGuest watcher(site.Url(), "ann", FreePort());
+    lobby::cJoueur robot;
+    EXPECT_TRUE(watcher.FindUser("robot", robot));
+}

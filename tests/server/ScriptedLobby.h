@@ -8,7 +8,9 @@
 
 // The server against a scripted lobby: one listed user, ann (127.0.0.1, port 3000), the
 // competitions of `Competitions`, and the messages put in `nextMessages` for the next poll.
-// `down` answers 503 to everything, `hold` keeps the requests holding one of its parts.
+// `down` answers 503 to everything, `page` a web page with status 200, `loginRefusal` refuses
+// every log-in with "*rj:" and its two letters; `hold` keeps the requests holding one of its
+// parts.
 class ScriptedLobby : public ServerFixture {
 protected:
     inline static const std::string Users = "[ann;ann;FR;Cl;fr;now;127.0.0.1;3000]";
@@ -20,10 +22,12 @@ protected:
 
     std::optional<std::string> answer(const std::string& line) {
         if (down) return ScriptedSite::Reply("down", 503);
+        if (page) return ScriptedSite::Reply("<html><head><title>Back soon</title></head><body>Maintenance</body></html>");
         for (const std::string& part : hold)
             if (line.find(part) != std::string::npos) return std::nullopt;
         if (line.find("req=00") != std::string::npos) return ScriptedSite::Reply("*00:" + Competitions + "*");
-        if (line.find("req=01") != std::string::npos) return ScriptedSite::Reply("*01:" + Users + "*");
+        if (line.find("req=01") != std::string::npos)
+            return ScriptedSite::Reply(loginRefusal.empty() ? "*01:" + Users + "*" : "*rj:" + loginRefusal);
         if (line.find("req=03") != std::string::npos) return ScriptedSite::Reply("*03:" + Users + "*");
         if (line.find("req=5&") != std::string::npos) {
             const std::string body = nextMessages.empty() ? "*05:*" : nextMessages;
@@ -41,6 +45,8 @@ protected:
 
     std::string Competitions = "[Free Play;0]";
     bool down = false;
+    bool page = false;
+    std::string loginRefusal;
     std::vector<std::string> hold;
     std::string nextMessages;
     bool keepMessages = false;

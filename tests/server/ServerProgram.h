@@ -45,6 +45,15 @@ public:
     }
 
     bool Running() const { return process_.state() == QProcess::Running; }
+    // The program's resident memory in KiB; -1 when it does not run.
+    long ResidentKiB() const {
+        if (!Running()) return -1;
+        std::ifstream in("/proc/" + std::to_string(process_.processId()) + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        return -1;
+    }
     std::string Folder() const { return folder_.path().toStdString(); }
     // A file of the program's folder ("" when there is none).
     std::string Read(const std::string& name) const {

@@ -6,6 +6,7 @@
 
 #include "ScriptedGuest.h"
 #include "ServerProgram.h"
+#include "support/HostileFront.h"
 #include "support/SiteRequestLog.h"
 #include "support/StandInSite.h"
 
@@ -18,8 +19,10 @@ class ServerAgainstAFailingSite : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(site.Start());
-        ASSERT_TRUE(server.Start(site.Url(), "robot", "pw", FreePort()));
+        ASSERT_TRUE(server.Start(Address(), "robot", "pw", FreePort()));
     }
+    // The address the server is given for the site.
+    virtual std::string Address() { return site.Url(); }
 
     // Every lobby request the site has logged so far.
     const std::vector<LobbyRequest>& Requests() {
@@ -124,4 +127,84 @@ TEST_F(ServerAgainstAFailingSite, AFailedResultReportLeavesTheRobotBackInTheLobb
     // Free for the next game: it accepts the invitation and starts the handshake again.
     EXPECT_TRUE(guest.Meet("robot"));
     EXPECT_TRUE(server.Running());
+}
+
+namespace {
+
+// The site behind a front that may answer in its place.
+class ServerBehindAHostileFront : public ServerAgainstAFailingSite {
+protected:
+    std::string Address() override {
+        front = std::make_unique<HostileFront>(HostileFront::PortOf(site.Url()));
+        return front->Url();
+    }
+    // Pumps for ms, keeping the server's largest resident memory.
+    void PumpWatchingMemory(int ms) {
+        for (int waited = 0; waited < ms; waited += 200) {
+            Pump(200);
+            peakKiB = std::max(peakKiB, server.ResidentKiB());
+        }
+    }
+    std::unique_ptr<HostileFront> front;
+    long peakKiB = 0;
+};
+
+} // namespace
+
+// One poll is answered with a head that never ends; later the site restarts behind a
+// maintenance page for 30 s and forgets its users. The robot is back in the lobby within
+// its retry delay after each, listed by the new site, and its memory stays bounded.
+TEST_F(ServerBehindAHostileFront, AnEndlessHeadAndThirtySecondsOfPagesLeaveTheRobotBackInTheLobby) {
+    ASSERT_TRUE(WaitFor([&] { return LoggedInAndPollingSince(0); }, 10000));
+    const long startKiB = server.ResidentKiB();
+    peakKiB = startKiB;
+
+    // Marks are taken before the front changes: a log-in the robot sends meanwhile counts.
+    const size_t afterHead = Mark();
+    front->EndlessHeadForNextPoll();
+    ASSERT_TRUE(WaitFor([&] { return front->EndlessHeadsServed() == 1; }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            peakKiB = std::max(peakKiB, server.ResidentKiB());
+            return LoggedInAndPollingSince(afterHead);
+        },
+        RetryScheduleMs));
+    const long afterHeadKiB = server.ResidentKiB();
+
+    // The site restarts behind the page: the users it had are gone.
+    front->SetPages(true);
+    Mark();
+    site.Stop();
+    ASSERT_TRUE(site.Start());
+    front->SetSitePort(HostileFront::PortOf(site.Url()));
+    PumpWatchingMemory(30000);
+    const int pages = front->PagesServed();
+    // A poll and, on the retry schedule, log-ins: each page a failed request.
+    EXPECT_GE(pages, 2);
+    EXPECT_LE(pages, 10);
+    const size_t back = Mark();
+    front->SetPages(false);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            peakKiB = std::max(peakKiB, server.ResidentKiB());
+            return LoggedInAndPollingSince(back);
+        },
+        RetryScheduleMs))
+        << pages << " pages; the robot's requests since: " << [&] {
+               std::string text;
+               for (const LobbyRequest& r : RobotSince(back)) text += "\n" + std::to_string(r.Status) + " " + r.Query;
+               return text;
+           }();
+    ScriptedGuest watcher(site.Url(), "ann", FreePort());
+    lobby::cJoueur robot;
+    EXPECT_TRUE(watcher.FindUser("robot", robot, 5000));
+    EXPECT_TRUE(server.Running());
+    const long endKiB = server.ResidentKiB();
+    peakKiB = std::max(peakKiB, endKiB);
+    std::printf("[ memory   ] mvtserver: %ld KiB logged in, %ld KiB after the endless head (%lld bytes sent), "
+                "%ld KiB at the end, %ld KiB at most\n",
+                startKiB, afterHeadKiB, front->EndlessBytesSent(), endKiB, peakKiB);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' allocator keeps freed memory aside
+    EXPECT_LT(peakKiB, 120 * 1024);
+#endif
 }

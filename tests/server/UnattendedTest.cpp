@@ -13,6 +13,15 @@ protected:
         main->RetryDelayMs = 300;
     }
 
+    // The site refuses log-ins with that reason from now on, and the owner connects again.
+    std::function<void()> refuseLogins(const std::string& reason) {
+        return [this, reason] {
+            loginRefusal = reason;
+            main->ToolButton6Click();
+            main->ToolButton5Click();
+        };
+    }
+
     int historyCount(const std::string& text) const {
         const std::string h = main->Memo2->toPlainText().toStdString();
         int n = 0;
@@ -29,6 +38,7 @@ TEST_F(Unattended, TheRobotComesBackByItselfAfterTheSiteFails) {
     struct Case {
         const char* name;
         std::function<void()> fail, mend;
+        const char* told = "The web site does not answer";
     };
     const std::vector<Case> cases = {
         {"status 503", [this] { down = true; }, [this] { down = false; }},
@@ -39,12 +49,19 @@ TEST_F(Unattended, TheRobotComesBackByItselfAfterTheSiteFails) {
              site.TrickleMs = 150;
          },
          [this] { site.TrickleMs = 0; }},
+        // A maintenance page in place of every reply: polls and log-ins fail, none succeeds.
+        {"a page instead of the lobby's replies", [this] { page = true; }, [this] { page = false; }},
+        // The lobby full, or the address and port still held: the robot tries again.
+        {"log-ins refused with ar", refuseLogins("ar"), [this] { loginRefusal.clear(); },
+         "The web site refused the log-in (ar)"},
+        {"log-ins refused with tm", refuseLogins("tm"), [this] { loginRefusal.clear(); },
+         "The web site refused the log-in (tm)"},
     };
     Start();
     ASSERT_TRUE(InLobbyAndPolling());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int toldBefore = historyCount("The web site does not answer");
+        const int toldBefore = historyCount(c.told);
         c.fail();
         ASSERT_TRUE(WaitFor([&] { return !main->ToolButton6->isEnabled() && main->ToolButton5->isEnabled(); }));
         EXPECT_NE(main->StatusBar1->currentMessage().toStdString().find("trying again"), std::string::npos)
@@ -52,7 +69,7 @@ TEST_F(Unattended, TheRobotComesBackByItselfAfterTheSiteFails) {
         // A few tries go by while the site stays down.
         QSignalSpy tries(main->TimerRetry, &QTimer::timeout);
         ASSERT_TRUE(WaitFor([&] { return tries.count() >= 2; }, 15000));
-        EXPECT_EQ(historyCount("The web site does not answer"), toldBefore + 1);
+        EXPECT_EQ(historyCount(c.told), toldBefore + 1);
         c.mend();
         ASSERT_TRUE(InLobbyAndPolling(15000));
     }

@@ -285,8 +285,8 @@ TEST(ServerAndClient, TheClientPlaysAWholeGameWithTheRobotWhichThenTakesTheNext)
     ASSERT_TRUE(WaitFor([&] { return w.NewGame1->isEnabled(); }));
     w.NewGame1->trigger();
     EXPECT_FALSE(w.CurrentGame && w.CurrentGame->IsNetworkGame) << "a local game follows";
-    // The guest's abandon goes out on its own; the robot's end of the game and its log-in may
-    // reach the site before it.
+    // The guest's abandon and the robot's next log-in come from two programs at once: the
+    // site may see them in either order.
     EXPECT_TRUE(WaitFor(
         [&] {
             return m.requests->find({"req=08&wsurnom=Guesty&", "wres=5"}, started) > 0 &&

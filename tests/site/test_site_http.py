@@ -247,7 +247,9 @@ class RefusalOverHttpTest(unittest.TestCase):
                      ["--port", "0", "--accounts", "/no/such/file"],
                      ["--port", "0", "--fail-every", "0"], ["--port", "0", "--fail-every", "x"],
                      ["--port", "0", "--down-file", "/no/such/folder/down"],
-                     ["--port", "0", "--down-file", ""]):
+                     ["--port", "0", "--down-file", ""],
+                     ["--port", "0", "--refuse-while", os.path.join(ROOT, "refuse")],
+                     ["--port", "0", "--refuse", "ar", "--refuse-while", "/no/such/folder/r"]):
             with self.subTest(args=args):
                 done = subprocess.run([sys.executable, script] + args, capture_output=True,
                                       text=True, timeout=30)
@@ -298,6 +300,21 @@ class FailuresOnPurposeTest(unittest.TestCase):
         self.assertEqual(host.users(), [("upguest", "Cl", "127.0.0.1", "7302")])
         self.assertTrue(site.alive())
         self.assertNotIn("Traceback", site.log_text())
+
+    def test_log_ins_are_refused_only_while_the_refuse_file_exists(self):
+        refuse = os.path.join(self.folder, "refuse")
+        site = self.start("--refuse", "ar", "--refuse-while", refuse)
+        host = Player(site, "wait", 7321, "Se")
+        other = Player(site, "other", 7322, "Cl")
+        self.assertTrue(host.login().startswith("*01:"))
+        open(refuse, "w").close()
+        # Log-ins only: the listed host goes on polling.
+        self.assertEqual(other.login(), "*rj:ar")
+        self.assertEqual(host.login(), "*rj:ar")
+        self.assertEqual(host.ask("5", widsource="127.0.0.1", wportsource=7321, iop=2), "*05:*")
+        os.remove(refuse)
+        self.assertTrue(other.login().startswith("*01:"))
+        self.assertEqual(other.users(), [("wait", "Se", "127.0.0.1", "7321")])
 
     def test_the_lobby_requests_number_n_2n_3n_fail(self):
         site = self.start("--fail-every", "3")

@@ -18,7 +18,8 @@ public:
     ~StandInSite() { Stop(); }
 
     // Extra arguments go to the site as they stand (--files DIR, --accounts FILE,
-    // --banner-version V, --refuse tm|ar, --presence-timeout S, --fail-every N ...). False
+    // --banner-version V, --refuse tm|ar, --refuse-while FILE, --presence-timeout S,
+    // --fail-every N ...). False
     // when it did not start within the time.
     bool Start(const QStringList& extraArgs = {}, int timeoutMs = 15000) {
         if (!control_.isValid()) return false;
@@ -47,9 +48,14 @@ public:
     }
 
     // While down, every lobby request the running site gets answers 503; its pages go on.
-    bool SetDown(bool down) {
-        QFile file(downFile());
-        if (!down) return !file.exists() || file.remove();
+    bool SetDown(bool down) { return SetControl(QStringLiteral("down"), down); }
+
+    // A file of this site's own control folder, for an option that acts while its file
+    // exists (--refuse-while); SetControl creates or removes it.
+    QString ControlFile(const QString& name) const { return control_.filePath(name); }
+    bool SetControl(const QString& name, bool present) {
+        QFile file(ControlFile(name));
+        if (!present) return !file.exists() || file.remove();
         return file.open(QIODevice::WriteOnly);
     }
 
@@ -68,7 +74,7 @@ public:
     }
 
 private:
-    QString downFile() const { return control_.filePath(QStringLiteral("down")); }
+    QString downFile() const { return ControlFile(QStringLiteral("down")); }
 
     QTemporaryDir control_;  // holds the file whose presence takes the lobby down
     QProcess process_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <arpa/inet.h>
+#include <cerrno>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -20,6 +21,10 @@ public:
         std::vector<std::string> Pieces;  // sent in order, with a pause between them
         int PauseMs = 0;
         bool Hang = false;  // accept, read the request and never answer (until Stop)
+        // Sent again and again after the pieces until the client goes or Stop: a head or a
+        // body that never ends. Such a reply is served on a thread of its own, so the next
+        // connection is answered while it runs.
+        std::string Endless = {};
     };
     using Handler = std::function<Response(const std::string& requestLine)>;
 
@@ -70,6 +75,7 @@ public:
         if (wake_[1] >= 0 && ::write(wake_[1], "x", 1) < 0) {
         }
         thread_.join();
+        for (std::thread& t : endless_) t.join();
         ::close(listen_);
         ::close(wake_[0]);
         ::close(wake_[1]);
@@ -104,17 +110,17 @@ private:
             const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
             serve(fd);
-            ::close(fd);
         }
     }
 
+    // Answers one connection and closes it (an endless reply: on a thread of its own).
     void serve(int fd) {
         std::string head;
         char buf[4096];
         while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-            if (!waitReadable(fd)) return;
+            if (!waitReadable(fd)) return (void)::close(fd);
             const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
-            if (n <= 0) return;
+            if (n <= 0) return (void)::close(fd);
             head.append(buf, static_cast<size_t>(n));
         }
         const std::string line = head.substr(0, head.find("\r\n"));
@@ -124,6 +130,19 @@ private:
             heads_.push_back(head);
         }
         const Response r = handler_(line);
+        if (!r.Endless.empty()) {
+            endless_.emplace_back([this, fd, r] {
+                answer(fd, r);
+                ::close(fd);
+            });
+            return;
+        }
+        answer(fd, r);
+        ::close(fd);
+    }
+
+    void answer(int fd, const Response& r) {
+        char buf[4096];
         if (r.Hang) {
             while (waitReadable(fd)) {
                 if (::recv(fd, buf, sizeof(buf), 0) <= 0) return;
@@ -136,6 +155,16 @@ private:
                 if (::poll(&wake, 1, r.PauseMs) != 0) return;  // Stop asked for
             }
             if (::send(fd, r.Pieces[i].data(), r.Pieces[i].size(), MSG_NOSIGNAL) < 0) return;
+        }
+        // As fast as the client takes it, until it closes (send fails) or Stop is asked for.
+        while (!r.Endless.empty() && !stopping_) {
+            pollfd p[2] = {{fd, POLLOUT, 0}, {wake_[0], POLLIN, 0}};
+            if (::poll(p, 2, -1) < 0) continue;
+            if (p[1].revents) return;
+            if (p[0].revents & (POLLERR | POLLHUP)) return;
+            if (::send(fd, r.Endless.data(), r.Endless.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+                errno != EAGAIN && errno != EWOULDBLOCK)
+                return;
         }
         ::shutdown(fd, SHUT_WR);
         // Let the client read to the end before the socket goes.
@@ -150,6 +179,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+    std::vector<std::thread> endless_;  // started by the server's thread, joined by Stop
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     std::vector<std::string> heads_;
