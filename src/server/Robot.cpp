@@ -7,6 +7,7 @@
 #include "platform/Latin1.h"
 #include "game/ValidName.h"
 
+#include "lobby/Handshake.h"
 #include "lobby/Polling.h"
 #include "lobby/Replies.h"
 #include "lobby/Stamps.h"
@@ -364,8 +365,15 @@ void TForm1::NMHTTP5Success(const std::string& body) {
     if (acceptance >= 0 && OpponentCount < 2) {
         const lobby::aMessage& m = Messages[acceptance];
         const int u = ReturnIndexIP(m.SenderIP, m.SenderPort);
-        // An acceptance from a user who is not listed has no name, address or port to seat.
-        if (u >= 0) {
+        // The robot invites nobody, so an acceptance never comes from a player it asked: the
+        // handshake's table seats no such sender, and the message is only shown. (An
+        // acceptance from a user who is not listed has no name, address or port to seat.)
+        const lobby::SetUp state = WSocketServer1->IsListening() ? lobby::SetUp::Listening
+                                   : OpponentCount > 0           ? lobby::SetUp::Accepted
+                                                                 : lobby::SetUp::Idle;
+        const lobby::Party from =
+            setUpSlotOf(m.SenderIP, m.SenderPort) >= 0 ? lobby::Party::SetUpGuest : lobby::Party::Stranger;
+        if (u >= 0 && lobby::HandshakeStep(lobby::Role::Host, state, 4, from) == lobby::Step::TakeSeat) {
             OpponentCount += 1;
             fillOpponent(OpponentCount - 1, u);
             if (OpponentCount == 2) ServerEntameJeu();

@@ -270,6 +270,42 @@ TEST_F(Hosting, AnInvitationWhileTwoOpponentsAreSeatedIsShownButNotAccepted) {
     EXPECT_NE(main->MemoReceived->toPlainText().toStdString().find("Invitation from cid"), std::string::npos);
 }
 
+// The robot invites nobody: an acceptance (kind 4) from a listed player takes no seat,
+// whether the robot waits for its first guest or, without a computer seat, for its second.
+struct StrayAcceptance {
+    const char* name;
+    int playWithCpu;
+    bool oneGuestAccepted;
+    int opponents;
+};
+
+class AcceptanceNobodyAskedFor : public Hosting, public ::testing::WithParamInterface<StrayAcceptance> {};
+
+TEST_P(AcceptanceNobodyAskedFor, TakesNoSeatAndIsOnlyShown) {
+    const StrayAcceptance& c = GetParam();
+    StartServer(SettingsText("robot", "pw", port, c.playWithCpu));
+    ConnectedWithOneUser("127.0.0.1", 3000);
+    main->NMHTTP3Success("*03:[ann;ann;FR;Cl;fr;now;127.0.0.1;3000][eve;eve;FR;Cl;fr;now;10.0.0.9;4000]*");
+    if (c.oneGuestAccepted) main->NMHTTP5Success("*05:[2;stamp;127.0.0.1;3000;x;]*");
+    const std::size_t before = notices.size();
+    main->NMHTTP5Success("*05:[4;stamp;10.0.0.9;4000;x;][4;stamp;10.0.0.9;4000;x;]*");
+    main->Timer4->stop();
+    EXPECT_EQ(main->OpponentCount, c.opponents);
+    EXPECT_FALSE(main->WSocketServer1->IsListening());
+    EXPECT_EQ(notices.size(), before);
+    // Kept among the received messages, as any message is.
+    ASSERT_FALSE(main->Messages.empty());
+    EXPECT_EQ(main->Messages.back().Kind, 4);
+    EXPECT_EQ(main->Messages.back().SenderIP, "10.0.0.9");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosting, AcceptanceNobodyAskedFor,
+    ::testing::Values(StrayAcceptance{"IdleWithTheComputer", 1, false, 1},
+                      StrayAcceptance{"IdleWithoutTheComputer", 0, false, 0},
+                      StrayAcceptance{"OneGuestAcceptedWithoutTheComputer", 0, true, 1}),
+    [](const ::testing::TestParamInfo<StrayAcceptance>& i) { return std::string(i.param.name); });
+
 // Game-start acknowledgements (kind 6) are answered only for the player being set up, once:
 // a reply of hundreds of them, from the guest or from anyone, sends one notice.
 TEST_F(Hosting, AFloodOfAcknowledgementsSendsOneNoticeToThePlayerBeingSetUp) {
