@@ -68,6 +68,9 @@ void MainGameLink::GameCreated(net::JeuNet& game) {
     // A leave of this game's peers is told again, whatever ended the last game.
     w_.LocalAbandon = false;
     w_.SelectedHandIndex = -1;
+    // A statistics file the game cannot write is told by the window after the game has
+    // ended, in the player's language, as for a local game: not as a line of the game log.
+    game.Warn = nullptr;
     w_.Voice.DireDebuterPartie(game);
     if (w_.Voice.SoundOn && w_.Voice.SoundDevicesPresent && AppForms().Form5)
         static_cast<TForm5*>(AppForms().Form5)->IPlayClick();

@@ -247,8 +247,10 @@ void JeuNet::PostGameResult() {
         }
     }
     platform::ChangeToProgramFolder();
-    if (!WriteStatisticsFile(StatisticsFile, Stats) && Warn)
-        Warn("The statistics file " + StatisticsFile + " could not be written.");
+    // The window that shows the game tells the failure once the game has ended; a window
+    // that keeps a log of its own (the server) is told at once through Warn.
+    StatisticsUnwritten = !WriteStatisticsFile(StatisticsFile, Stats);
+    if (StatisticsUnwritten && Warn) Warn("The statistics file " + StatisticsFile + " could not be written.");
 }
 
 } // namespace net

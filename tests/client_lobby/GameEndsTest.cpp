@@ -133,6 +133,35 @@ TEST(GameEnds, AGameThatEndsWithNoPigEndsAsAnyOther) {
     }
 }
 
+// A guest's statistics file that cannot be written is told once the game has ended, in the
+// player's language, after the result; the game log holds no line about it.
+TEST(GameEnds, AGuestsUnwritableStatisticsFileIsToldAfterTheGame) {
+    LobbyWindows w;
+    client::AppSettings().CpuSpeed = 12;
+    client::TForm1& main = w.main();
+    client::AppSettings().StatsFilePath = w.windows.folder.path() + "/no-such-folder/datas.sta";
+    ScriptedHost host(main);
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(host.ToTheHostsPass());
+    host.game()->RoundWins = {0, 2, 1};
+    const std::string told = "The statistics file could not be written.";
+    bool overWhenTold = false;
+    w.windows.messages.RunEventLoopWhileOpen(0, [&] {
+        if (!w.windows.messages.texts.empty() && w.windows.messages.texts.back() == told)
+            overWhenTold = main.CurrentGame && main.CurrentGame->GameOver;
+    });
+    host.HostPasses();
+    ASSERT_TRUE(WaitFor([&] { return Count(w.windows.messages.texts, told) > 0; }));
+    Pump(200);
+    EXPECT_EQ(Count(w.windows.messages.texts, told), 1);
+    EXPECT_TRUE(overWhenTold);
+    EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), GameIsOver);
+    const auto log = client::AppForms().Form4->Memo1->toPlainText().toStdString();
+    EXPECT_NE(log.find(" have won the round"), std::string::npos) << log;
+    EXPECT_EQ(log.find("statistics"), std::string::npos) << log;
+    EXPECT_EQ(w.site.Count("08"), 1u);
+}
+
 // A hand that every seat has won a round by, before anyone has three, starts a fresh game:
 // the button offers it and the window's timer plays it.
 TEST(GameEnds, WhenEverySeatHasWonARoundTheButtonStartsAFreshGame) {
