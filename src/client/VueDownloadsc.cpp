@@ -140,9 +140,25 @@ void TForm10::unpackStep() {
     }
 }
 
+// A download may have replaced the file of the theme in force (a theme saved under its name,
+// or an archive holding it). The settings go on naming that file, and a start that cannot read
+// it resets the whole account: when it no longer reads whole, the theme in force is written
+// back in its place.
+void TForm10::keepThemeInForce() {
+    if (!platform::IsSafeFileName(AppSettings().ThemeFilePath)) return;
+    // A download can replace a file, never remove one: no file there is none of its doing.
+    if (!QFileInfo::exists(platform::FileSystemPath(CurrentThemeFile()))) return;
+    ThemeValues read;
+    if (ReadThemeFile(CurrentThemeFile(), read)) return;
+    if (!SaveThmFile())
+        platform::ShowMessage(Ui("The theme file could not be written.") + "\n" + CurrentThemeFile(),
+                              platform::SiteCaption);
+}
+
 void TForm10::finish(Outcome outcome) {
     if (finished_) return;
     finished_ = true;
+    if (outcome == Outcome::Saved || outcome == Outcome::Extracted) keepThemeInForce();
     emit Finished(outcome);
     close();
 }

@@ -55,6 +55,7 @@ signals:
 private:
     void unpackStep();
     void finish(Outcome outcome);
+    void keepThemeInForce();
     bool finished_ = false;
     std::unique_ptr<platform::ZipUnpacker> unpacker_;
 };

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "client/PageCommands.h"
+#include "settings/ThemeFile.h"
 
 namespace {
 struct Online : ::testing::Test {
@@ -197,6 +198,41 @@ TEST_F(Online, ATextureDownloadNeverReplacesOrAddsATheme) {
         EXPECT_EQ(WaitForDownload(download), client::TForm10::Outcome::Saved) << name;
         EXPECT_EQ(themeFiles(), before) << name;
         EXPECT_TRUE(Exists(w.inFolder(std::string("themes/textures/") + name))) << name;
+        QTest::qWaitFor([&] { return !w.main().findChild<client::TForm10*>("TForm10"); }, 2000);
+    }
+    EXPECT_EQ(client::AppSettings().ThemeFilePath, "Standard Theme.thm");
+}
+
+// A theme download, plain or in an archive, that puts a file which does not read in the place
+// of the theme in force: the theme in force is written back, so the next start still reads it
+// (a start that cannot read it resets the account).
+TEST_F(Online, ADownloadNeverLeavesTheThemeInForceUnreadable) {
+    ASSERT_TRUE(w.waitForRequests("/all/page0.php?req=00", 1));
+    const std::string inForce = w.inFolder("themes/" + client::AppSettings().ThemeFilePath);
+    const client::ThemeValues running = client::AppSettings();
+    const QByteArray damaged = "[Table Color]\r\nnot a number\r\n";
+    struct Row {
+        const char* title;
+        const char* remote;
+        QByteArray body;
+        client::TForm10::Outcome outcome;
+    };
+    const Row rows[] = {
+        {"Downloading 1!Standard Theme.thm!10", "/files/themes/Standard%20Theme.thm", damaged,
+         client::TForm10::Outcome::Saved},
+        {"Downloading 1!std.zip!10", "/files/themes/std.zip", ZipWithTool({{"themes/Standard Theme.thm", damaged.toStdString()}}),
+         client::TForm10::Outcome::Extracted},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.title);
+        w.web.SetFile(r.remote, r.body);
+        document(r.title);
+        auto* download = w.main().findChild<client::TForm10*>("TForm10");
+        ASSERT_NE(download, nullptr);
+        EXPECT_EQ(WaitForDownload(download), r.outcome);
+        client::ThemeValues read;
+        EXPECT_TRUE(client::ReadThemeFile(inForce, read));
+        EXPECT_EQ(read, running);
         QTest::qWaitFor([&] { return !w.main().findChild<client::TForm10*>("TForm10"); }, 2000);
     }
     EXPECT_EQ(client::AppSettings().ThemeFilePath, "Standard Theme.thm");
