@@ -204,11 +204,14 @@ TEST_F(RobotAndRefusingSite, RefusedLogInsAreToldAndTriedAgainUntilTheRobotIsBac
     };
     // Refused, told once in the history and on each try in the status bar, tried again.
     ASSERT_TRUE(WaitFor([&] { return refusals() >= 3; }, 3 * RetryDelayMs + 10000));
+    // The site logs a request as it comes: the robot reads its refusal a moment later.
+    EXPECT_TRUE(WaitFor(
+        [&] { return main->StatusBar1->currentMessage().toStdString().find("refused the log-in (ar)") != std::string::npos; },
+        RetryDelayMs))
+        << main->StatusBar1->currentMessage().toStdString();
     EXPECT_EQ(historyCount("The web site refused the log-in (ar); trying again in 4 s"), 1)
         << main->Memo2->toPlainText().toStdString();
     EXPECT_EQ(historyCount("Robot connexion"), 0);
-    EXPECT_NE(main->StatusBar1->currentMessage().toStdString().find("refused the log-in (ar)"), std::string::npos)
-        << main->StatusBar1->currentMessage().toStdString();
     EXPECT_TRUE(log.robot().size() >= 3 && indexOf(log.robot(), "req=5&") < 0) << "no poll while refused";
 
     // The site takes log-ins again: the robot is back within its retry delay, listed.
