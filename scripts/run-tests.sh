@@ -14,13 +14,16 @@ bash scripts/build.sh release
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== Each test binary whole, so that no test depends on running alone"
-for t in build/tests/test_*; do
-  [ -x "$t" ] || continue
+# The binaries run side by side (each one whole, in one process), four at a time.
+whole() {
+  t=$1
   # A binary of one test already ran alone under ctest.
-  [ "$("$t" --gtest_list_tests | grep -c '^  ')" -gt 1 ] || continue
+  [ "$("$t" --gtest_list_tests | grep -c '^  ')" -gt 1 ] || return 0
   timeout 600 "$t" --gtest_brief=1 > "build/$(basename "$t").whole.log" 2>&1 || {
-    echo "FAILED: $t run whole"; tail -40 "build/$(basename "$t").whole.log"; exit 1; }
-done
+    echo "FAILED: $t run whole"; tail -40 "build/$(basename "$t").whole.log"; return 1; }
+}
+export -f whole
+find build/tests -maxdepth 1 -name 'test_*' -type f -perm -u+x | sort | xargs -P 4 -I{} bash -c 'whole {}' || exit 1
 
 echo "== Sanitizer build"
 bash scripts/build.sh sanitize
