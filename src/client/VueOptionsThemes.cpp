@@ -183,7 +183,7 @@ void TForm8::BitBtnC4Click() {
     if (left && s.ThemeFilePath != *next) {
         s.ThemeFilePath = *next;
         if (!SaveIniFile())
-            platform::ShowMessage(Ui("The settings file could not be written."), platform::SiteCaption);
+            platform::ShowMessageLater(this, Ui("The settings file could not be written."), platform::SiteCaption);
     }
     if (left) {
         Update_DonneesT();
