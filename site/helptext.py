@@ -49,7 +49,12 @@ wpassword. Replies:
                            * & ; ] or a control character
   *rj:tm                   no such competition (or --refuse tm: every log-in)
   *rj:ar                   the lobby is full, or another nickname is listed at that
-                           address and port (or --refuse ar: every log-in)
+                           address and port (or --refuse ar: every log-in); also every
+                           request but 00 and 01 from a player that is not logged in
+                           (log in again): 03, 5 and 07 need the player listed (or
+                           dropped for silence), 02, 04 and 08 a log-in of this run
+                           under that nickname. A restarted site has forgotten every
+                           log-in, so the programs are asked to log in again.
   *rj:bq                   a key is missing or a number is malformed
 Names, stamps and addresses echoed into a reply lose every ";", "]" and "*", so no user
 can break another's reading of them; a message body is relayed as it came (cut to 255

@@ -113,6 +113,9 @@ class Lobby:
         self._users = {}          # (ip, port) -> User, in login order
         self._stale = {}          # users dropped for not polling, revived by their next poll
         self._results = collections.deque(maxlen=self.limits.results)
+        # Nicknames that have logged in during this run: a leave, a message or a result is
+        # taken from them also once they have left the list for their game.
+        self._sessions = set()
 
     # -- queries for pages and tests ------------------------------------------------------
 
@@ -149,6 +152,9 @@ class Lobby:
                         for name, kind in COMPETITIONS)
         return "*00:" + lists + "*"
 
+    # Requests that need a log-in of this run. A site that has restarted has forgotten its
+    # players: it refuses them with "ar", which asks the program to log in again.
+
     def _login(self, params, nickname, seen_ip):
         if self.refuse and self.refusing():
             return REFUSE_CLOSED if self.refuse == "tm" else REFUSE_LATER
@@ -175,12 +181,15 @@ class Lobby:
                     port=port, since=since or time.strftime("%d/%m/%Y/%H:%M:%S"),
                     country=country_of(seen_ip), last_seen=self._clock())
         self._users[key] = user
+        self._sessions.add(nickname)
         return "*01:" + self._user_list(competition, user) + "*"
 
     def _leave(self, params, nickname, seen_ip):
         port = port_of(params.get("wport"))
         if port is None:
             return REFUSE_BAD_QUERY
+        if nickname not in self._sessions:
+            return REFUSE_LATER
         user = self._find(seen_ip, params.get("wadIP", ""), port, nickname, revive=False)
         if user is not None:
             self._drop(user)
@@ -197,8 +206,9 @@ class Lobby:
         user = None
         if port is not None:
             user = self._find(seen_ip, params.get("wadIP", ""), port, nickname)
-            if user is not None:
-                user.last_seen = self._clock()
+        if user is None:
+            return REFUSE_LATER
+        user.last_seen = self._clock()
         return "*03:" + self._user_list(competition, user) + "*"
 
     def _relay(self, params, nickname, seen_ip):
@@ -208,6 +218,8 @@ class Lobby:
         to_ip = params.get("widdestin")
         if not KIND.fullmatch(kind_text) or to_port is None or from_port is None or not to_ip:
             return REFUSE_BAD_QUERY
+        if nickname not in self._sessions:
+            return REFUSE_LATER
         kind = int(kind_text)
         sender = self._find(seen_ip, params.get("widsource", ""), from_port, nickname)
         addressee = self._find_addressee(to_ip, to_port)
@@ -230,32 +242,37 @@ class Lobby:
         if port is None:
             return REFUSE_BAD_QUERY
         user = self._find(seen_ip, params.get("widsource", ""), port, nickname)
+        if user is None:
+            return REFUSE_LATER
         records = []
-        if user is not None:
-            user.last_seen = self._clock()
-            # Both programs stop reading a list after an invitation, an acknowledgement or a
-            # game start; what follows stays here for the next poll so nothing is lost.
-            while user.inbox:
-                message = user.inbox.popleft()
-                records.append(_record(message[0], *message[1:], limit=self.limits))
-                if message[0] in (2, 5, 7):
-                    break
+        user.last_seen = self._clock()
+        # Both programs stop reading a list after an invitation, an acknowledgement or a
+        # game start; what follows stays here for the next poll so nothing is lost.
+        while user.inbox:
+            message = user.inbox.popleft()
+            records.append(_record(message[0], *message[1:], limit=self.limits))
+            if message[0] in (2, 5, 7):
+                break
         return "*05:" + "".join(records) + "*"
 
     def _presence(self, params, nickname, seen_ip):
         now = self._clock()
+        known = False
         for user in self._users.values():
             if user.nickname == nickname and seen_ip in (user.ip, user.local_ip):
                 user.last_seen = now
+                known = True
         for key, user in list(self._stale.items()):
             if user.nickname == nickname and user.ip == seen_ip:
-                self._revive(key)
-        return "*07:*"
+                known = self._revive(key) is not None or known
+        return "*07:*" if known else REFUSE_LATER
 
     def _result(self, params, nickname, seen_ip):
         code = params.get("wres", "")
         if not RESULT.fullmatch(code):
             return REFUSE_BAD_QUERY
+        if nickname not in self._sessions:
+            return REFUSE_LATER
         self._results.append(Result(
             when=time.strftime("%Y-%m-%d %H:%M:%S"), nickname=nickname,
             competition=clean(params.get("wnomcomp", ""), self.limits.text),

@@ -64,7 +64,10 @@ class LobbyCase(unittest.TestCase):
                         wportsource=port, iop=1)
 
     def users(self, nick="watcher", port=7999, seen=HOST_IP):
-        """The list as a user sees it; by default one that is not listed itself."""
+        """The list as a user sees it; by default the watcher's, which logs in for it (only
+        a logged-in player gets a list) and is left out of its own list."""
+        if nick == "watcher":
+            self.login(nick, port, seen=seen)
         reply = self.ask(seen, req="03", wadIP=seen, wport=port, wsurnom=nick, wpassword="pw",
                          wnomcomp=COMP, iop=1)
         self.assertTrue(reply.startswith("*03:"), reply)
@@ -87,9 +90,10 @@ class ReplyGrammarTest(LobbyCase):
              "*01:" + alice + "*"),
             ("03", dict(req="03", wadIP=LAN_IP, wport=7002, wsurnom="bob", wpassword="pw",
                         wnomcomp=COMP, iop=3), "*03:" + alice + "*"),
-            ("03 from elsewhere", dict(req="03", wadIP=HOST_IP, wport=7050, wsurnom="bob",
-                                       wpassword="pw", wnomcomp=COMP, iop=3),
-             "*03:" + alice + bob + "*"),
+            ("03 from a port bob is not listed at", dict(req="03", wadIP=HOST_IP, wport=7050,
+                                                         wsurnom="bob", wpassword="pw",
+                                                         wnomcomp=COMP, iop=3),
+             "*rj:ar"),
             ("03 other competition", dict(req="03", wadIP=LAN_IP, wport=7002, wsurnom="bob",
                                           wpassword="pw", wnomcomp="World Cup", iop=3),
              "*03:*"),
@@ -110,9 +114,11 @@ class ReplyGrammarTest(LobbyCase):
                         wadIP=HOST_IP, wres=1, iop=8), "*08:*"),
             ("02", dict(req="02", wsurnom="bob", wpassword="pw", wadIP="10.0.0.9", wport=7002,
                         iop=9), "*02:*"),
+            ("03 after leaving", dict(req="02", wsurnom="alice", wpassword="pw",
+                                      wadIP=HOST_IP, wport=7001, iop=10), "*02:*"),
             ("03 after leaving", dict(req="03", wadIP=HOST_IP, wport=7001, wsurnom="alice",
                                       wpassword="pw", wnomcomp=COMP, iop=10),
-             "*03:*"),
+             "*rj:ar"),
             ("wrong password", dict(req="00", wsurnom="alice", wpassword="nope", iop=11),
              "*rj:id**"),
             ("unknown request", dict(req="06", wsurnom="alice", wpassword="pw"), "*rj:bq"),
@@ -284,7 +290,7 @@ class MessageTest(LobbyCase):
 
     def test_another_nickname_cannot_take_someones_mail(self):
         self.send("alice", 7001, LAN_IP, 7002, 1, data="secret")
-        self.assertEqual(self.poll("alice", 7002, seen=LAN_IP), "*05:*")
+        self.assertEqual(self.poll("alice", 7002, seen=LAN_IP), "*rj:ar")
         self.assertIn("secret", self.poll("bob", 7002, seen=LAN_IP))
 
     def test_a_reply_stops_after_a_message_the_programs_read_last(self):
@@ -377,7 +383,7 @@ class PresenceTest(LobbyCase):
 
     def test_a_user_that_left_is_not_brought_back_by_a_late_poll(self):
         self.ask(HOST_IP, req="02", wsurnom="bob", wpassword="pw", wadIP=HOST_IP, wport=7002)
-        self.assertEqual(self.poll("bob", 7002), "*05:*")
+        self.assertEqual(self.poll("bob", 7002), "*rj:ar")
         self.assertEqual(self.listed(), ["alice"])
 
     def states_of_listed(self):
@@ -387,6 +393,7 @@ class PresenceTest(LobbyCase):
 class ResultTest(LobbyCase):
     def test_results_are_kept_newest_first_and_bounded(self):
         self.lobby = self.make_lobby(limits=Limits(results=3))
+        self.login("alice", 7001)
         for code in (0, 1, 2, 3, 5):
             self.assertEqual(self.ask(HOST_IP, req="08", wsurnom="alice", wpassword="pw",
                                       wnomcomp="Cup;]*", wadIP=HOST_IP, wres=code), "*08:*")
@@ -394,6 +401,58 @@ class ResultTest(LobbyCase):
         self.assertEqual([r.code for r in results], [5, 3, 2])
         self.assertEqual([r.words for r in results], ["abandoned", "pig", "lost"])
         self.assertEqual(results[0].competition, "Cup")
+
+
+class SessionTest(LobbyCase):
+    """A site that has restarted knows nobody: it refuses every request of a player that
+    is not logged in but the check and the log-in, with the refusal that asks to log in
+    again."""
+
+    def requests(self, nick, port):
+        return [
+            ("00", dict(req="00", wsurnom=nick, wpassword="pw"), "*00:"),
+            ("03", dict(req="03", wsurnom=nick, wpassword="pw", wadIP=HOST_IP, wport=port,
+                        wnomcomp=COMP), "*03:"),
+            ("04", dict(req="04", wsurnom=nick, wpassword="pw", wtype=1, widsource=HOST_IP,
+                        wportsource=port, widdestin=HOST_IP, wportdestin=7005,
+                        wdatetime="now", wdata="hi"), "*04:"),
+            ("5", dict(req="5", wsurnom=nick, wpassword="pw", widsource=HOST_IP,
+                       wportsource=port), "*05:"),
+            ("07", dict(req="07", wsurnom=nick, wpassword="pw"), "*07:"),
+            ("08", dict(req="08", wsurnom=nick, wpassword="pw", wnomcomp=COMP, wadIP=HOST_IP,
+                        wres=1), "*08:"),
+            # Last: it ends the session.
+            ("02", dict(req="02", wsurnom=nick, wpassword="pw", wadIP=HOST_IP, wport=port), "*02:"),
+        ]
+
+    def test_a_restarted_site_refuses_its_forgotten_players_until_they_log_in(self):
+        self.login("alice", 7001, "Se")
+        self.login("bob", 7005)
+        # The restart: everything forgotten.
+        self.lobby = self.make_lobby()
+        for name, values, _ in self.requests("alice", 7001):
+            with self.subTest("forgotten", request=name):
+                reply = self.ask(HOST_IP, **values)
+                self.assertTrue(reply.startswith("*00:") if name == "00" else reply == "*rj:ar",
+                                reply)
+        self.assertEqual(self.lobby.listed(), [])
+        self.assertEqual(self.lobby.results(), [])
+        # Logged in again, alice is answered; bob, still forgotten, gets no mail.
+        self.assertTrue(self.login("alice", 7001, "Se").startswith("*01:"))
+        self.login("bob", 7005)
+        for name, values, head in self.requests("alice", 7001):
+            with self.subTest("logged in again", request=name):
+                self.assertTrue(self.ask(HOST_IP, **values).startswith(head), name)
+
+    def test_a_player_that_left_for_its_game_still_reports_its_result(self):
+        self.login("alice", 7001, "Se")
+        self.ask(HOST_IP, req="02", wsurnom="alice", wpassword="pw", wadIP=HOST_IP, wport=7001)
+        by_name = {name: (values, head) for name, values, head in self.requests("alice", 7001)}
+        for name, expected in (("08", "*08:*"), ("02", "*02:*"), ("03", "*rj:ar"),
+                               ("5", "*rj:ar"), ("07", "*rj:ar")):
+            with self.subTest(request=name):
+                self.assertEqual(self.ask(HOST_IP, **by_name[name][0]), expected)
+        self.assertEqual([r.nickname for r in self.lobby.results()], ["alice"])
 
 
 if __name__ == "__main__":

@@ -116,8 +116,12 @@ class LobbyOverHttpTest(unittest.TestCase):
         while time.monotonic() < deadline and host.users():
             time.sleep(0.2)
         self.assertEqual(host.users(), [])
-        self.assertEqual(Player(self.site, "watcher", 7103, "Cl", comp="World Cup").users(),
-                         [both[0]])
+        # Only a player logged in gets a list.
+        watcher = Player(self.site, "watcher", 7103, "Cl", comp="World Cup")
+        self.assertEqual(watcher.ask("03", wadIP="127.0.0.1", wport=7103, wnomcomp="World Cup",
+                                     iop=1), "*rj:ar")
+        self.assertTrue(watcher.login().startswith("*01:"))
+        self.assertEqual(watcher.users(), [both[0]])
 
     def test_hostile_requests_get_a_clean_answer_and_the_site_goes_on(self):
         lobby = "/all/page0.php?"
@@ -458,8 +462,12 @@ class PagesAndFilesTest(unittest.TestCase):
         status, _, body = self.site.get("/")
         self.assertEqual(status, 200)
         self.assertIn(b"User states during a handshake", body)
+        # A result is taken from a player that has logged in.
+        self.site.lobby(req="01", wsurnom="hal", wpassword="pw", wnomcomp="World Cup",
+                        wtype="Se", wetat="fr", wadIP="127.0.0.1", wport=7120,
+                        wdatetime="now", iop=1)
         self.site.lobby(req="08", wsurnom="hal", wpassword="pw", wnomcomp="World Cup",
-                        wadIP="127.0.0.1", wres=0, iop=1)
+                        wadIP="127.0.0.1", wres=0, iop=2)
         status, _, body = self.site.get("/results/")
         self.assertEqual(status, 200)
         self.assertIn(b"<td>hal</td><td>World Cup</td>", body)
