@@ -1,5 +1,6 @@
 // Hosting the game over the game link, and the game driver Timer1.
 #include <QDateTime>
+#include <QTimer>
 
 #include "platform/Latin1.h"
 #include "lobby/Stamps.h"
@@ -56,15 +57,28 @@ void TForm1::ServerEntameJeu() {
     host.Setup.ProfileFiles = {s.LeftPlayerFile, s.MeFile, s.RightPlayerFile};
     host.Setup.UseRules = s.ApplyTactic;
     host.StatisticsFile = StatsFilePath;
-    if (!host.Listen(s.ServerPort, "0.0.0.0")) {
-        const std::string why = "Cannot listen on port " + std::to_string(s.ServerPort) + " (" +
-                                host.LastError() + "); choose a port of 1024 or more in the options.";
+    // Port 0 would have the system pick a port that nobody is told of.
+    const bool gamePort = s.ServerPort > 0 && s.ServerPort <= 65535;
+    if (!gamePort || !host.Listen(s.ServerPort, "0.0.0.0")) {
+        const std::string why = cannotListenText(s.ServerPort, gamePort ? host.LastError() : std::string());
+        host.Close();
         AddHistory(why);
         StatusBar1->showMessage(Q(" " + why));
         hideCompetition();
-        // Back to the lobby with no game announced.
-        ToolButton5Click();
-        StatusBar1->showMessage(Q(" " + why));
+        // Nothing of this set-up goes on: the handler that opened it (a poll's reply) must
+        // not poll again, and the log-in goes out once that handler has returned, so that
+        // no reply of this lobby session acts on a set-up that is gone.
+        PollingStopped = true;
+        Timer4->stop();
+        newLobbyRound();
+        const int setup = gameSetups_;
+        QTimer::singleShot(0, this, [this, why, setup] {
+            // A later set-up or a game came first.
+            if (setup != gameSetups_ || CurrentGame) return;
+            // Back to the lobby with no game announced.
+            ToolButton5Click();
+            StatusBar1->showMessage(Q(" " + why));
+        });
         return;
     }
 
@@ -76,6 +90,17 @@ void TForm1::ServerEntameJeu() {
     // 8.
     StatusBar1->showMessage(Q(" " + Srv("Waiting for connection...")));
     TimerError->start();
+}
+
+std::string TForm1::cannotListenText(int port, const std::string& error) {
+    std::string text = Srv("Cannot listen on port") + " " + std::to_string(port) + " (" +
+                       (error.empty() ? Srv("not a port to listen on") : error) + "); ";
+    // Below 1024 a normal user may not listen; a higher port is taken by another program.
+    if (port < 1024 || port > 65535)
+        text += Srv("choose a port of 1024 or more in the options.");
+    else
+        text += Srv("choose in the options a port that no other program uses.");
+    return text;
 }
 
 void TForm1::ServerACK(const std::string& address, const std::string& port) {

@@ -202,11 +202,22 @@ void TForm1::fillUsers(const std::string& reply, bool keepSelection) {
     client::SelectUserRow(GridUsers, selected);
 }
 
+bool TForm1::refusedPoll(int code) {
+    const std::string reason = refusalText(LobbyReply);
+    refusedLogin();
+    if (reason == "id") return false;
+    // The site has ended the session (a restarted site has forgotten its players, "ar"):
+    // the robot logs in again on its retry schedule instead of polling a lobby that does
+    // not list it.
+    lobbyTrouble(code, Srv("The web site refused the log-in") + " (" + reason + ")");
+    return true;
+}
+
 void TForm1::NMHTTP3Success(const std::string& body) {
     if (!lobbyReply(3, body)) return;
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
-        refusedLogin();
+        if (refusedPoll(3)) return;
     } else if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::UserList) {
         fillUsers(LobbyReply, true);
     }
@@ -325,8 +336,7 @@ void TForm1::NMHTTP5Success(const std::string& body) {
     if (!lobbyReply(5, body)) return;
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
-        refusedLogin();
-        if (!PollingStopped) Timer4->start();
+        if (!refusedPoll(5) && !PollingStopped) Timer4->start();
         return;
     }
     int records = 0;
@@ -468,6 +478,11 @@ void TForm1::Button3Click() {
     lobby::aMessage& m = Messages[CurrentMessage];
     const int u = ReturnIndexIP(m.SenderIP, m.SenderPort);
     if (u < 0) return;
+    // One seat per player: a second invitation of a seated player takes no other seat.
+    for (int slot = 0; slot < OpponentCount && slot < 2; ++slot)
+        if (Opponents[slot].State != 3 && Opponents[slot].IP == LobbyUsers[u].IP &&
+            Opponents[slot].Port == LobbyUsers[u].Port)
+            return;
     m.Answered = true;
     OpponentCount += 1;
     fillOpponent(OpponentCount - 1, u);

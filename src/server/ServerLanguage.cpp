@@ -111,7 +111,15 @@ const std::vector<std::string>& ServerLanguageKeys() {
 const std::vector<std::string>& ServerOptionalKeys() {
     static const std::vector<std::string> keys{"Choose", "The statistics file could not be read.",
                                                "This character cannot be used here",
-                                               "This file name holds characters that cannot be stored"};
+                                               "This file name holds characters that cannot be stored",
+                                               // The status texts of the robot and of hosting.
+                                               "The web site does not answer", "trying again in",
+                                               "The web site refused the log-in", "Cannot write the file",
+                                               "Cannot listen on port", "not a port to listen on",
+                                               "choose a port of 1024 or more in the options.",
+                                               "choose in the options a port that no other program uses.",
+                                               // The options window's "Players" page.
+                                               "Game options", "Position"};
     return keys;
 }
 

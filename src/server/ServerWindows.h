@@ -138,6 +138,8 @@ public:
 
     QTabWidget* PageControl1;
     QGroupBox *GroupBoxNetwork, *GroupBoxServer, *GroupBoxProxy, *GroupBox111, *GroupBox112;
+    QGroupBox* GroupBoxGame;  // "Game options" of the "Players" page
+    QLabel* LabelPosition;    // "Position", the label of ListBox1
     QLineEdit *Edit114, *Edit111, *Edit120, *Edit113, *Edit115, *Edit116;
     QPushButton *Button112, *Button1, *BitBtn1;
     QSpinBox *SpinEdit112, *SpinEdit121, *SpinEdit111;

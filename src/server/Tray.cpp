@@ -88,8 +88,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormCloseQuery() {
-    // Nothing else may start while the last requests go out.
-    for (QTimer* t : {Timer1, Timer2, Timer4, TimeUp, TimerError}) t->stop();
+    // Nothing else may start while the last requests go out, and the lobby session ends
+    // here: a reply still on its way (a poll's would start polling again) acts on nothing
+    // during the waits below. Only a log-in on its way is waited for: the site lists the
+    // robot once it has answered it, and then the robot must leave.
+    for (QTimer* t : {Timer1, Timer2, Timer4, TimeUp, TimerError, TimerRetry}) t->stop();
+    const bool loginOnItsWay = Http->Component(1).Busy() && !stale(1);
+    closing_ = true;
+    loggedInWhileClosing_ = false;
     // Each request is given a moment to reach the site before the next one, so that the site
     // learns of the abandoned game before the robot leaves.
     const auto waitFor = [this](int code) {
@@ -111,9 +117,9 @@ void TForm1::FormCloseQuery() {
         if (CurrentGame->IsHost) WSocketServer1->Close();
         waitFor(8);
     }
-    // 2. The robot leaves the lobby: it was there, or a log-in answered during the wait above
-    // has put it there.
-    if (inLobby || ToolButton6->isEnabled()) {
+    // 2. The robot leaves the lobby: it was there, or its log-in on the way has put it there.
+    if (loginOnItsWay && !inLobby) waitFor(1);
+    if (inLobby || loggedInWhileClosing_) {
         sendLobby(2, requests().Leave());
         waitFor(2);
     }

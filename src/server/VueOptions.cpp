@@ -141,25 +141,33 @@ TForm8::TForm8(QWidget* mainWindow) : QDialog(mainWindow) {
     fwLayout->addWidget(GroupBox112);
     PageControl1->addTab(firewall, "Firewall");
 
-    // "Players": the seats' profiles.
+    // "Players": the seats' profiles, in the group "Game options".
     auto* players = new QWidget(PageControl1);
-    auto* plLayout = new QGridLayout(players);
-    ListBox1 = new QListWidget(players);
+    auto* plOuter = new QVBoxLayout(players);
+    GroupBoxGame = new QGroupBox("Game options", players);
+    GroupBoxGame->setObjectName("GroupBoxGame");
+    plOuter->addWidget(GroupBoxGame);
+    auto* plLayout = new QGridLayout(GroupBoxGame);
+    LabelPosition = new QLabel("Position", GroupBoxGame);
+    LabelPosition->setObjectName("LabelPosition");
+    ListBox1 = new QListWidget(GroupBoxGame);
     ListBox1->setObjectName("ListBox1");
     ListBox1->addItems({"Player on the left", "Me", "Player on the right"});
     ListBox1->setMaximumWidth(150);
-    BitBtn1 = new QPushButton("Changer...", players);
+    LabelPosition->setBuddy(ListBox1);
+    BitBtn1 = new QPushButton("Changer...", GroupBoxGame);
     BitBtn1->setObjectName("BitBtn1");
-    SeatDetails = new client::ProfileView(players, "", false);
+    SeatDetails = new client::ProfileView(GroupBoxGame, "", false);
     Label3 = SeatDetails->Name;
     Label4 = SeatDetails->Origin;
     Label5 = SeatDetails->Editor;
     Image1 = SeatDetails->Picture;
     Stars = SeatDetails->Stars;
     for (QLabel* star : Stars) star->hide();
-    plLayout->addWidget(ListBox1, 0, 0);
-    plLayout->addWidget(SeatDetails, 0, 1, Qt::AlignTop);
-    plLayout->addWidget(BitBtn1, 1, 0);
+    plLayout->addWidget(LabelPosition, 0, 0);
+    plLayout->addWidget(ListBox1, 1, 0);
+    plLayout->addWidget(SeatDetails, 0, 1, 2, 1, Qt::AlignTop);
+    plLayout->addWidget(BitBtn1, 2, 0);
     plLayout->setColumnStretch(1, 1);
     PageControl1->addTab(players, "Players");
 
@@ -208,6 +216,8 @@ void TForm8::ApplyLanguage() {
     LabelServerPort->setText(Q(Srv("Server Port") + " :"));
     GroupBoxServer->setTitle(Q(Srv("Server")));
     BitBtn1->setText(Q(Srv("Change the player") + "..."));
+    GroupBoxGame->setTitle(Q(Srv("Game options")));
+    LabelPosition->setText(Q(Srv("Position")));
     Button1->setText(Q(Srv("Close")));
 }
 

@@ -86,6 +86,11 @@ TForm1::TForm1() : QMainWindow(nullptr) {
     connect(Http, &lobby::Senders::Replied, this, [this](int code, const QByteArray& body) {
         if (stale(code)) return;
         const std::string text = platform::Bytes(body);
+        if (closing_) {
+            // The program is ending: a log-in answered now only means a leave is due.
+            if (code == 1 && lobby::KindOf(text) == lobby::ReplyKind::Login) loggedInWhileClosing_ = true;
+            return;
+        }
         switch (code) {
         case 0: NMHTTP0Success(text); break;
         case 1: NMHTTP1Success(text); break;
@@ -96,7 +101,7 @@ TForm1::TForm1() : QMainWindow(nullptr) {
         }
     });
     connect(Http, &lobby::Senders::Failed, this, [this](int code, const QString& reason) {
-        if (!stale(code)) LobbyFailed(code, client::S(reason));
+        if (!stale(code) && !closing_) LobbyFailed(code, client::S(reason));
     });
 
     WSocketServer1 = new net::GameLinkHost(*this, this);
@@ -549,7 +554,8 @@ void TForm1::NMHTTP0Success(const std::string& body) {
             Minimize();
         }
     } else if (TForm8* options = AppForms().Form8) {
-        options->ShowNetwork();
+        // A window on screen is left alone: its owner may be typing in it.
+        if (!options->isVisible()) options->ShowNetwork();
     }
 }
 

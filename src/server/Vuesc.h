@@ -243,6 +243,11 @@ private:
     bool sendLobby(int code, const std::string& url);
     // A new log-in or leave: the replies of the requests sent before it change nothing.
     void newLobbyRound() { ++lobbyRound_; }
+    // A poll's refusal: true when it ended the session and a log-in is due on the retry
+    // schedule.
+    bool refusedPoll(int code);
+    // The history's and status bar's text for a game port that cannot be listened on.
+    static std::string cannotListenText(int port, const std::string& error);
     // The reply or failure of that code answers a request a later log-in or leave overtook.
     bool stale(int code) const;
     bool gameRunning() const { return CurrentGame && !CurrentGame->GameOver; }
@@ -262,6 +267,8 @@ private:
     // The robot has left the lobby's list for the game being set up; a fresh start of the
     // same game (every seat won a hand) leaves nothing more.
     bool leftForGame_ = false;
+    bool closing_ = false;               // the program is ending: lobby replies act on nothing
+    bool loggedInWhileClosing_ = false;  // ... but a log-in answered then asks for a leave
     int gameSetups_ = 0;  // games set up so far (ServerEntameJeu)
     int clockSeat_ = -1;  // the seat whose turn TimeUp times; -1 none
     void dropGame();  // the options window was opened for the current refusal

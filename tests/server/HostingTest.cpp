@@ -256,8 +256,10 @@ TEST_F(Hosting, APortThatCannotBeListenedOnAnnouncesNoGame) {
     EXPECT_FALSE(main->TimerError->isActive());
     EXPECT_NE(main->Memo2->toPlainText().toStdString().find("Cannot listen on port " + std::to_string(port)),
               std::string::npos);
-    EXPECT_NE(main->StatusBar1->currentMessage().toStdString().find("1024 or more"), std::string::npos);
-    EXPECT_NE(main->Http->Component(1).LastUrl().find("req=01&"), std::string::npos);
+    // The port is taken by another program: the hint says so, not that it is too low.
+    EXPECT_NE(main->StatusBar1->currentMessage().toStdString().find("no other program uses"), std::string::npos);
+    // The log-in goes out once the poll's handler has returned.
+    EXPECT_TRUE(WaitFor([&] { return main->Http->Component(1).LastUrl().find("req=01&") != std::string::npos; }));
 }
 
 TEST_F(Hosting, AnInvitationWhileTwoOpponentsAreSeatedIsShownButNotAccepted) {
