@@ -62,8 +62,9 @@ TForm10::TForm10(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTo
     connect(UnpackTimer, &QTimer::timeout, this, &TForm10::unpackStep);
 }
 
-// Closing the window while an archive unpacks takes back what it wrote (ZipUnpacker).
-TForm10::~TForm10() = default;
+// Closing the window while an archive unpacks takes back what it wrote (ZipUnpacker), in
+// steps once the window has gone.
+TForm10::~TForm10() { platform::TakeBackInSteps(std::move(unpacker_)); }
 
 void TForm10::DownloadFile() {
     ProgressBar1->setMaximum(progressValue(ExpectedSize));

@@ -33,22 +33,10 @@ QByteArray readAt(QFile& f, qint64 at, qint64 size) {
 
 } // namespace
 
-std::optional<std::vector<std::string>> RawEntryNames(const std::string& archive) {
-    QFile f(FileSystemPath(archive));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const qint64 fileSize = f.size();
-    const qint64 tailStart = std::max<qint64>(0, fileSize - EndRecordSize - MaxCommentSize);
-    const QByteArray tail = readAt(f, tailStart, fileSize - tailStart);
-    if (tail.size() != fileSize - tailStart) return std::nullopt;
+namespace {
 
-    // The end record nearest the end whose comment fits in the file.
-    qint64 end = -1;
-    for (qint64 at = tail.size() - EndRecordSize; at >= 0; --at)
-        if (signatureAt(tail, at, 5, 6) && at + EndRecordSize + qint64(le(tail, at + 20, 2)) <= tail.size()) {
-            end = at;
-            break;
-        }
-    if (end < 0) return std::nullopt;
+// The names of the directory that the end record at `end` of the tail names, or nothing.
+std::optional<std::vector<std::string>> directoryOf(QFile& f, const QByteArray& tail, qint64 end, qint64 fileSize) {
     std::uint64_t count = le(tail, end + 10, 2), size = le(tail, end + 12, 4), offset = le(tail, end + 16, 4);
     if (count == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) {
         const qint64 locator = end - Zip64LocatorSize;
@@ -74,6 +62,28 @@ std::optional<std::vector<std::string>> RawEntryNames(const std::string& archive
         at = next;
     }
     return names;
+}
+
+// At most this many end records are read: each costs a read of its directory.
+constexpr int MaxEndRecords = 64;
+
+} // namespace
+
+std::vector<std::vector<std::string>> RawDirectories(const std::string& archive) {
+    std::vector<std::vector<std::string>> out;
+    QFile f(FileSystemPath(archive));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    const qint64 fileSize = f.size();
+    const qint64 tailStart = std::max<qint64>(0, fileSize - EndRecordSize - MaxCommentSize);
+    const QByteArray tail = readAt(f, tailStart, fileSize - tailStart);
+    if (tail.size() != fileSize - tailStart) return out;
+    int records = 0;
+    for (qint64 at = tail.size() - EndRecordSize; at >= 0 && records < MaxEndRecords; --at) {
+        if (!signatureAt(tail, at, 5, 6) || at + EndRecordSize + qint64(le(tail, at + 20, 2)) > tail.size()) continue;
+        ++records;
+        if (auto names = directoryOf(f, tail, at, fileSize)) out.push_back(std::move(*names));
+    }
+    return out;
 }
 
 } // namespace platform

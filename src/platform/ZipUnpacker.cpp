@@ -3,12 +3,15 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ZipRawNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cstdint>
 #include <vector>
 #include <zip.h>
 
@@ -62,7 +65,7 @@ struct MovedFile {
 } // namespace
 
 struct ZipUnpacker::State {
-    enum class Phase { Check, Write, Commit, Done };
+    enum class Phase { Check, Write, Commit, TakeBack, Done };
     Phase phase = Phase::Check;
     std::string archivePath, baseDir, onlyBelow;
     ZipLimits limits;
@@ -99,15 +102,28 @@ struct ZipUnpacker::State {
         staging.reset();  // removes the staging folder and all in it
     }
 
-    // Undoes the moves, newest first, and removes the folders made for them.
-    void takeBack() {
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-            if (it->placed) QFile::remove(it->target);
-            if (!it->backup.isEmpty()) QFile::rename(it->backup, it->target);
+    // Undoes up to `limit` moves, newest first; once none is left, removes the folders made
+    // for them. True when everything is taken back.
+    bool takeBack(std::size_t limit = SIZE_MAX) {
+        for (std::size_t done = 0; !moved.empty() && done < limit; ++done) {
+            const MovedFile& m = moved.back();
+            if (m.placed) QFile::remove(m.target);
+            if (!m.backup.isEmpty()) QFile::rename(m.backup, m.target);
+            moved.pop_back();
         }
-        moved.clear();
+        if (!moved.empty()) return false;
         for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) QDir().rmdir(*it);
         madeFolders.clear();
+        return true;
+    }
+
+    // One step of taking back a cancelled commit.
+    void takeBackStep() {
+        if (!takeBack(StepFiles)) return;
+        outcome.Result = ZipResult::WriteFailed;
+        outcome.Detail = "cancelled";
+        phase = Phase::Done;
+        release();
     }
 
     // Makes a folder and those above it up to the base, remembering the ones it made.
@@ -133,15 +149,22 @@ struct ZipUnpacker::State {
         if (count <= 0) return end(ZipResult::Empty);
         outcome.Entries = count > limits.MaxEntries ? limits.MaxEntries + 1 : static_cast<int>(count);
         if (count > limits.MaxEntries) return end(ZipResult::Refused, "too many entries");
-        // The names as stored: libzip's own are converted from CP437 and cut at a NUL, so a
-        // control byte would come through as a symbol, or shorten the name.
-        const auto raw = RawEntryNames(archivePath);
-        if (!raw || raw->size() != static_cast<std::size_t>(count)) return end(ZipResult::Damaged, "entry names unreadable");
-        for (const std::string& name : *raw) {
-            if (name.empty()) return end(ZipResult::Refused, "an entry without a name");
-            for (unsigned char c : name)
-                if (c < 32 || c == 127) return end(ZipResult::Refused, "a control character in an entry name");
+        // The names as stored, of the directory the files are written from: libzip's own are
+        // converted from CP437 and a NUL becomes a blank, so a control byte would come
+        // through as a symbol. An archive may hold several directories, and libzip chooses
+        // one by its own rules: every directory of libzip's entry count is checked, so the
+        // one it writes from is among them.
+        bool found = false;
+        for (const std::vector<std::string>& raw : RawDirectories(archivePath)) {
+            if (raw.size() != static_cast<std::size_t>(count)) continue;
+            found = true;
+            for (const std::string& name : raw) {
+                if (name.empty()) return end(ZipResult::Refused, "an entry without a name");
+                for (unsigned char c : name)
+                    if (c < 32 || c == 127) return end(ZipResult::Refused, "a control character in an entry name");
+            }
         }
+        if (!found) return end(ZipResult::Damaged, "entry names unreadable");
 
         base = QDir(FileSystemPath(baseDir));
         if (!base.mkpath(QStringLiteral("."))) return end(ZipResult::WriteFailed, "base folder: " + baseDir);
@@ -264,9 +287,53 @@ bool ZipUnpacker::Step() {
     case State::Phase::Check: state_->check(); break;
     case State::Phase::Write: state_->write(); break;
     case State::Phase::Commit: state_->commit(); break;
+    case State::Phase::TakeBack: state_->takeBackStep(); break;
     case State::Phase::Done: break;
     }
     return state_->phase != State::Phase::Done;
+}
+
+void ZipUnpacker::Cancel() {
+    switch (state_->phase) {
+    case State::Phase::Check:
+    case State::Phase::Write: state_->end(ZipResult::WriteFailed, "cancelled"); break;
+    // Files are in place: they are taken back in steps, as they were placed.
+    case State::Phase::Commit: state_->phase = State::Phase::TakeBack; break;
+    case State::Phase::TakeBack:
+    case State::Phase::Done: break;
+    }
+}
+
+namespace {
+
+// Takes an unpacker's files back in steps once its owner has gone; the application
+// object holds it, so a program that ends first takes back the rest at once.
+class TakeBackAfterOwner : public QObject {
+public:
+    explicit TakeBackAfterOwner(std::unique_ptr<ZipUnpacker> unpacker)
+        : QObject(QCoreApplication::instance()), unpacker_(std::move(unpacker)) {
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (unpacker_->Step()) return;
+            timer_.stop();
+            deleteLater();
+        });
+        timer_.start();
+    }
+
+private:
+    std::unique_ptr<ZipUnpacker> unpacker_;
+    QTimer timer_;
+};
+
+} // namespace
+
+void TakeBackInSteps(std::unique_ptr<ZipUnpacker> unpacker) {
+    if (!unpacker || unpacker->Done()) return;
+    unpacker->Cancel();
+    // Without an event loop to step it, it takes back the rest as it goes.
+    if (unpacker->Done() || !QCoreApplication::instance()) return;
+    new TakeBackAfterOwner(std::move(unpacker));
 }
 
 bool ZipUnpacker::Done() const { return state_->phase == State::Phase::Done; }

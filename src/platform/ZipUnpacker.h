@@ -30,6 +30,9 @@ public:
 
     // Does one bounded piece of the work; false once the unpacking has ended (Outcome()).
     bool Step();
+    // Gives the unpacking up: nothing more is written, and files already moved into place
+    // are taken back by the following steps, StepFiles at a time (before that, at once).
+    void Cancel();
     bool Done() const;
     const ZipOutcome& Outcome() const;
 
@@ -38,5 +41,9 @@ public:
 private:
     std::unique_ptr<State> state_;
 };
+
+// Cancels an unpacker whose owner goes (a window being closed) and takes back its placed
+// files in steps on the event loop, so that the program keeps answering meanwhile.
+void TakeBackInSteps(std::unique_ptr<ZipUnpacker> unpacker);
 
 } // namespace platform

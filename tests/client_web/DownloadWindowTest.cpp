@@ -188,3 +188,32 @@ TEST_F(DownloadWindow, ADownloadThatTricklesEndsAtItsDeadlineAsAFailure) {
     EXPECT_TRUE(FilesBelow(folder.path()).isEmpty());
     trickle.Stop();
 }
+
+// Closed while its archive's files are being moved into place, the window goes at once and
+// the files are taken back in steps after it, as the unpacking placed them, so the program
+// keeps answering; in the end nothing of the archive is left and the old file is back.
+TEST_F(DownloadWindow, ClosingTheWindowWhileAnArchiveCommitsTakesItsFilesBackInSteps) {
+    const int count = 4 * platform::ZipUnpacker::StepFiles;
+    ZipEntries many;
+    for (int i = 0; i < count; ++i) many.push_back({"players/p" + std::to_string(i) + ".vrk", "new"});
+    web.SetFile("/files/players/many.zip", ZipWithNames(many));
+    WriteBytes(inFolder("players/p0.vrk"), "old");
+    const auto placed = [&] {
+        int n = 0;
+        for (int i = 0; i < count; ++i) n += ReadText(inFolder("players/p" + std::to_string(i) + ".vrk")) == "new";
+        return n;
+    };
+    auto* w = start("files/players/many.zip", "players/many.zip");
+    // Until the first files are in place.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placed() > 0 || window.isNull(); }, 15000));
+    ASSERT_FALSE(window.isNull()) << "unpacked before it could be closed";
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+    EXPECT_GT(placed(), 0) << "everything was taken back inside the close";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 0; }, 15000));
+    EXPECT_EQ(ReadText(inFolder("players/p0.vrk")), "old");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return FilesBelow(folder.path()) == QStringList{"players/many.zip", "players/p0.vrk"}; }, 5000))
+        << FilesBelow(folder.path()).join(" ").toStdString();
+}

@@ -196,3 +196,77 @@ TEST_F(ZipCase, AnUnpackingEndedHalfWayTakesBackWhatItPlaced) {
     EXPECT_EQ(FilesBelow(root()), before);
     EXPECT_EQ(ReadText(base() + "/players/p0.vrk"), "old");
 }
+
+// Cancelled while its files are being moved into place, an unpacker takes them back in steps
+// of StepFiles, as it placed them: a window closed then keeps answering.
+TEST_F(ZipCase, ACancelledCommitTakesItsFilesBackInSteps) {
+    const int step = platform::ZipUnpacker::StepFiles;
+    WriteBytes(base() + "/players/p0.vrk", "old");
+    ZipEntries many;
+    for (int i = 0; i < 4 * step; ++i) many.push_back({"players/p" + std::to_string(i) + ".vrk", "new"});
+    const std::string path = archive(ZipWithNames(many));
+    const QStringList before = FilesBelow(root());
+    const auto placed = [&] {
+        int n = 0;
+        for (int i = 0; i < 4 * step; ++i) n += ReadText(base() + "/players/p" + std::to_string(i) + ".vrk") == "new";
+        return n;
+    };
+    platform::ZipUnpacker unpacker(path, base(), "players");
+    while (unpacker.Step() && placed() < 2 * step) {
+    }
+    ASSERT_FALSE(unpacker.Done());
+    const int atCancel = placed();
+    ASSERT_GE(atCancel, 2 * step);
+    unpacker.Cancel();
+    EXPECT_EQ(placed(), atCancel) << "nothing is taken back before a step";
+    int steps = 0;
+    int last = atCancel;
+    while (unpacker.Step()) {
+        ++steps;
+        EXPECT_GE(placed(), last - step) << "more than one step's files at once";
+        last = placed();
+    }
+    EXPECT_GE(steps, 1);
+    EXPECT_TRUE(unpacker.Done());
+    EXPECT_NE(unpacker.Outcome().Result, ZipResult::Extracted);
+    EXPECT_EQ(FilesBelow(root()), before);
+    EXPECT_EQ(ReadText(base() + "/players/p0.vrk"), "old");
+}
+
+// An archive may hold two end records, each naming a central directory. libzip reads the
+// files from the first consistent one; the names checked are those of every directory it
+// may choose, not only of the one nearest the end of the file.
+TEST_F(ZipCase, ControlBytesInTheDirectoryTheFilesComeFromRefuseTheArchiveWhateverDirectoryIsLast) {
+    ZipEntries bad, clean;
+    for (int i = 0; i < 16; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        bad.push_back({"players/p" + n + "\x1b[2J.vrk", "x"});
+        clean.push_back({"players/p" + n + "_[2J.vrk", "x"});
+    }
+    // The local headers and the first directory hold the control bytes; a second directory
+    // with clean names (inconsistent with the local headers) follows, inside the first end
+    // record's comment, with its own end record last.
+    const QByteArray withBad = ZipWithNames(bad), withClean = ZipWithNames(clean);
+    const int endSize = 22;
+    const auto le32 = [](const QByteArray& b, int at) {
+        quint32 v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+        return v;
+    };
+    const quint32 localSize = le32(withBad, withBad.size() - endSize + 16);
+    const quint32 cleanDirSize = le32(withClean, withClean.size() - endSize + 12);
+    const QByteArray cleanDir = withClean.mid(int(localSize), int(cleanDirSize));
+    QByteArray file = withBad;
+    const int comment = int(cleanDir.size()) + endSize;
+    file[file.size() - 2] = char(comment & 0xFF);
+    file[file.size() - 1] = char(comment >> 8);
+    const quint32 cleanDirAt = quint32(file.size());
+    file += cleanDir;
+    QByteArray end = withClean.right(endSize);
+    for (int i = 0; i < 4; ++i) end[16 + i] = char((cleanDirAt >> (8 * i)) & 0xFF);
+    file += end;
+
+    const auto out = platform::ExtractZip(archive(file), base(), {}, "players");
+    EXPECT_EQ(out.Result, ZipResult::Refused) << out.Detail;
+    EXPECT_EQ(FilesBelow(root()).join(" | ").toStdString(), "in.zip");
+}
