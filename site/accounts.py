@@ -79,6 +79,12 @@ class Accounts:
             self._known[nickname] = password
             return True
 
+    def forget(self):
+        """Forgets the accounts taken on first use; a fixed list stays."""
+        with self._lock:
+            if self._open:
+                self._known = {}
+
     def known(self, nickname, password):
         """True for a listed account with this password; takes nothing."""
         with self._lock:

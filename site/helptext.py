@@ -2,7 +2,7 @@
 
 USAGE_LINE = ("python3 site/morvatel_site.py --port N [--host H] [--files DIR] "
               "[--accounts FILE] [--banner-version V] [--refuse tm|ar [--refuse-while FILE]] "
-              "[--presence-timeout SECONDS] [--down-file FILE] [--fail-every N]")
+              "[--presence-timeout SECONDS] [--down-file FILE] [--forget-file FILE] [--fail-every N]")
 
 DESCRIPTION = """\
 The stand-in web site of Morvatel Dominoes 3D: the lobby where players meet, the banner,
@@ -88,6 +88,9 @@ requests number N, 2N, 3N ... (counted from the start) answer 503, so a run that
 same requests sees the same failures. A failed request changes nothing in the lobby; the
 pages and files are always served. With --refuse-while FILE the refusal of --refuse answers
 the log-ins only while FILE exists, so a site can refuse for a while and then take them.
+With --forget-file FILE the lobby forgets everything when FILE appears (the accounts taken
+on first use, the players listed, the messages and the results), as a restarted site does
+but without the moment in which a restarting site answers nothing; the site removes FILE.
 
 Bounds: 1000 accounts taken on first use, 200 users listed, 50 messages waiting per user,
 200 results kept, 64 connections at once, nicknames of at most 32 characters, passwords of

@@ -117,6 +117,16 @@ class Lobby:
         # taken from them also once they have left the list for their game.
         self._sessions = set()
 
+    def forget(self):
+        """Forgets every account taken on first use, every player listed, every message
+        and result, as a site that restarts does."""
+        with self._lock:
+            self.accounts.forget()
+            self._users = {}
+            self._stale = {}
+            self._results.clear()
+            self._sessions = set()
+
     # -- queries for pages and tests ------------------------------------------------------
 
     def listed(self, competition=None):

@@ -99,6 +99,7 @@ class Handler(BaseHTTPRequestHandler):
             seen = self.client_address[0]
             if seen.startswith("::ffff:"):
                 seen = seen[7:]
+            site.forget_when_asked()
             reply = site.lobby.handle(first_values(query, "latin-1"), seen)
             return self.send_text(200, reply, "text/plain; charset=iso-8859-1", "latin-1")
         if path.startswith("/files/"):
@@ -182,9 +183,21 @@ class Failures:
 
 
 class Site:
-    def __init__(self, lobby, pages, files_dir, failures=None):
+    def __init__(self, lobby, pages, files_dir, failures=None, forget_file=None):
         self.lobby, self.pages, self.files_dir = lobby, pages, files_dir
         self.failures = failures or Failures()
+        self.forget_file = forget_file
+
+    def forget_when_asked(self):
+        """With --forget-file: the lobby forgets everything, as a restart does, once for
+        each time the file appears; the file is removed."""
+        if not self.forget_file:
+            return
+        try:
+            os.remove(self.forget_file)
+        except OSError:
+            return
+        self.lobby.forget()
 
 
 class Server(ThreadingHTTPServer):
@@ -248,6 +261,9 @@ def parse_args(argv):
                         help="a user silent this long leaves the list (default 60)")
     parser.add_argument("--down-file", metavar="FILE",
                         help="every lobby request answers 503 while FILE exists")
+    parser.add_argument("--forget-file", metavar="FILE",
+                        help="when FILE appears the lobby forgets everything, as a restart "
+                             "does, and removes FILE")
     parser.add_argument("--fail-every", type=int, metavar="N",
                         help="the lobby requests number N, 2N, 3N ... answer 503")
     args = parser.parse_args(argv)
@@ -259,7 +275,8 @@ def parse_args(argv):
         parser.error("--banner-version must be 1 to 20 printable characters")
     if args.fail_every is not None and args.fail_every < 1:
         parser.error("--fail-every must be 1 or more")
-    for option, value in (("--down-file", args.down_file), ("--refuse-while", args.refuse_while)):
+    for option, value in (("--down-file", args.down_file), ("--refuse-while", args.refuse_while),
+                          ("--forget-file", args.forget_file)):
         if value is not None and (not value or not os.path.isdir(os.path.dirname(os.path.abspath(value)))):
             parser.error("%s: the folder of %s does not exist" % (option, value))
     if args.refuse_while is not None and args.refuse is None:
@@ -300,7 +317,7 @@ def main(argv=None):
                   % (args.host, args.port, error.strerror or error), file=sys.stderr)
             return 2
         server.site = Site(lobby, Pages(lobby, files_dir, args.banner_version), files_dir,
-                           Failures(args.down_file, args.fail_every))
+                           Failures(args.down_file, args.fail_every), args.forget_file)
         host = args.host
         if host in ("", "0.0.0.0", "::"):
             host = lan_address()

@@ -37,11 +37,18 @@ public:
 
     bool Login() { return Get(make().Login(false, QDateTime::currentDateTime())).rfind("*01:", 0) == 0; }
 
-    // Waits for a user of that nickname in the lobby's list; its address and port.
+    // Waits for a user of that nickname in the lobby's list; its address and port. The site
+    // lists users only to a player logged in: asked to log in ("*rj:ar"), the script does.
     bool FindUser(const std::string& nick, lobby::cJoueur& found, int ms = 15000) {
         return WaitFor(
             [&] {
-                for (const lobby::cJoueur& u : lobby::ReadUserList(Get(make().UserList())).Records)
+                const std::string reply = Get(make().UserList());
+                if (lobby::IsRefusal(reply)) {
+                    Login();
+                    Pump(50);
+                    return false;
+                }
+                for (const lobby::cJoueur& u : lobby::ReadUserList(reply).Records)
                     if (u.NameOther == nick) {
                         found = u;
                         return true;

@@ -3,6 +3,8 @@
 // process, are its guest, driven through their controls. One whole game at the real pace,
 // then a second game that the robot takes and the guest leaves.
 #include <QElapsedTimer>
+#include <QUrl>
+#include <cstdio>
 #include <QTest>
 #include <cstdint>
 #include <cstdlib>
@@ -140,8 +142,8 @@ struct Meeting {
     std::unique_ptr<SiteRequests> requests;
     std::unique_ptr<ClientWindows> client;
 
-    bool Start() {
-        if (!site.Start()) return false;
+    bool Start(const QStringList& siteArgs = {}) {
+        if (!site.Start(siteArgs)) return false;
         requests = std::make_unique<SiteRequests>(site);
         if (!server.Start(site.Url(), robot, "secret", serverPort)) return false;
         ::setenv("MORVATEL_SITE_URL", site.Url().c_str(), 1);
@@ -329,6 +331,62 @@ TEST(ServerAndClient, AccentedNicknamesMeetAndReachEachOthersTable) {
         },
         20000))
         << m.requests->text();
+}
+
+} // namespace
+
+namespace {
+
+// The site forgets everyone, as a restarted site does (a real restart, then a forgetting
+// without the moment in which a restarting site answers nothing), while the robot and a
+// client are logged in: the site refuses their requests with "ar"; the robot logs in again
+// within its retry period and is listed; the client tells the refusal and offers Connect,
+// which takes it back to a list that shows the robot.
+TEST(ServerAndClient, AfterTheSiteForgetsEveryoneTheRobotIsBackAndTheClientIsOfferedConnect) {
+    Meeting m;
+    ASSERT_TRUE(m.Start({QStringLiteral("--forget-file"), m.site.ControlFile(QStringLiteral("forget"))}));
+    const std::string url = m.site.Url();
+    const int sitePort = QUrl(QString::fromStdString(url)).port();
+    constexpr int RobotRetryMs = 15000;  // the robot's retry period after a lost lobby
+
+    const auto connectAndSeeTheRobot = [&] {
+        m.lobby().radioType->setCurrentIndex(1);
+        m.main().Connect1->trigger();
+        return WaitFor([&] { return m.lobby().LoggedIn() && m.RobotRow() > 0; }, 30000);
+    };
+    ASSERT_TRUE(connectAndSeeTheRobot()) << m.Story();
+
+    // 1. A real restart: everything forgotten. The client may meet the site answering
+    // nothing meanwhile; either way it is out of the lobby with Connect offered.
+    const int beforeRestart = int(m.requests->all().size());
+    m.site.Stop();
+    ASSERT_TRUE(m.site.Start({QStringLiteral("--port"), QString::number(sitePort), QStringLiteral("--forget-file"),
+                              m.site.ControlFile(QStringLiteral("forget"))}));
+    ASSERT_EQ(m.site.Url(), url);
+    EXPECT_TRUE(WaitFor([&] { return m.main().Connect1->isEnabled(); }, 20000)) << m.Story();
+    ASSERT_TRUE(WaitFor([&] { return m.requests->find({"req=01&" + m.robotKey()}, beforeRestart) >= 0; },
+                        RobotRetryMs + 15000))
+        << m.Story();
+    ASSERT_TRUE(connectAndSeeTheRobot()) << m.Story();
+
+    // 2. Forgotten without a gap: the client's next poll is refused with "ar", told and
+    // answered with Connect; the robot logs in again within its retry period.
+    m.client->messages.texts.clear();
+    const int beforeForget = int(m.requests->all().size());
+    ASSERT_TRUE(m.site.SetControl(QStringLiteral("forget"), true));
+    QElapsedTimer forgotten;
+    forgotten.start();
+    ASSERT_TRUE(WaitFor([&] { return m.main().Connect1->isEnabled(); }, 20000)) << m.Story();
+    EXPECT_EQ(m.client->messages.texts, std::vector<std::string>{"Wait one minute before reconnecting."});
+    EXPECT_TRUE(m.lobby().ToolButton5->isEnabled());
+    EXPECT_FALSE(m.lobby().Timer4->isActive()) << "no poll of a session the site has ended";
+    ASSERT_TRUE(WaitFor([&] { return m.requests->find({"req=01&" + m.robotKey()}, beforeForget) >= 0; },
+                        RobotRetryMs + 15000))
+        << m.Story();
+    std::printf("robot back %lld ms after the site forgot it\n", static_cast<long long>(forgotten.elapsed()));
+    EXPECT_LT(forgotten.elapsed(), RobotRetryMs + 5000);
+    ASSERT_TRUE(connectAndSeeTheRobot()) << m.Story();
+    EXPECT_TRUE(m.server.Running());
 }
 
 } // namespace

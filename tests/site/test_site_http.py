@@ -320,6 +320,27 @@ class FailuresOnPurposeTest(unittest.TestCase):
         self.assertTrue(other.login().startswith("*01:"))
         self.assertEqual(other.users(), [("wait", "Se", "127.0.0.1", "7321")])
 
+    def test_the_forget_file_makes_the_lobby_forget_everything_as_a_restart_does(self):
+        forget = os.path.join(self.folder, "forget")
+        site = self.start("--forget-file", forget)
+        host = Player(site, "keeper", 7331, "Se")
+        guest = Player(site, "comer", 7332, "Cl")
+        self.assertTrue(host.login().startswith("*01:"))
+        self.assertTrue(guest.login().startswith("*01:"))
+        self.assertEqual(host.ask("08", wnomcomp=COMP, wadIP="127.0.0.1", wres=1, iop=2), "*08:*")
+        open(forget, "w").close()
+        # Forgotten: the players are refused until they log in again, once; the file goes.
+        self.assertEqual(host.ask("5", widsource="127.0.0.1", wportsource=7331, iop=3), "*rj:ar")
+        self.assertFalse(os.path.exists(forget))
+        self.assertEqual(guest.ask("03", wadIP="127.0.0.1", wport=7332, wnomcomp=COMP, iop=3),
+                         "*rj:ar")
+        self.assertIn(b"No game has been reported yet", site.get("/results/")[2])
+        self.assertTrue(host.login().startswith("*01:"))
+        self.assertEqual(host.users(), [])
+        self.assertTrue(guest.login().startswith("*01:"))
+        self.assertEqual(host.users(), [("comer", "Cl", "127.0.0.1", "7332")])
+        self.assertNotIn("Traceback", site.log_text())
+
     def test_the_lobby_requests_number_n_2n_3n_fail(self):
         site = self.start("--fail-every", "3")
         host = Player(site, "nthhost", 7311, "Se", may_fail=True)
