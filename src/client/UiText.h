@@ -7,4 +7,9 @@ namespace client {
 
 const std::string& Ui(const std::string& key);
 
+// Installs the toolkit's own translation (its standard buttons and dialogs) for the code the
+// language in force gives, where the system has one, and removes the one of the previous
+// language. Returns the code of the translation in force, empty for none (English).
+std::string ApplyQtTranslation();
+
 } // namespace client
