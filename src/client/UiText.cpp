@@ -47,4 +47,6 @@ std::string ApplyQtTranslation() {
     return installed.code;
 }
 
+std::string QtTranslationInForce() { return Installed().code; }
+
 } // namespace client

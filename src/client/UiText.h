@@ -11,5 +11,7 @@ const std::string& Ui(const std::string& key);
 // language in force gives, where the system has one, and removes the one of the previous
 // language. Returns the code of the translation in force, empty for none (English).
 std::string ApplyQtTranslation();
+// The code of the toolkit's translation in force, empty for none.
+std::string QtTranslationInForce();
 
 } // namespace client

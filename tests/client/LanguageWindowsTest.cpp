@@ -219,10 +219,10 @@ TEST(LanguageWindows, TheToolkitsOwnButtonsFollowTheLanguage) {
     EXPECT_EQ(questionButtons(), (QStringList{"No", "Yes"}));
     EXPECT_TRUE(colourButtons().contains("Cancel"));
     chooseLanguage(w.main(), "Fran\xE7" "ais");
-    ASSERT_EQ(client::ApplyQtTranslation(), "fr") << "is qt6-translations-l10n installed?";
-    EXPECT_EQ(questionButtons(), (QStringList{"Non", "Oui"}));
+    EXPECT_EQ(questionButtons(), (QStringList{"Non", "Oui"})) << "is qt6-translations-l10n installed?";
     EXPECT_TRUE(colourButtons().contains("Annuler")) << colourButtons().join(",").toStdString();
+    EXPECT_EQ(client::QtTranslationInForce(), "fr");
     chooseLanguage(w.main(), "English");
-    EXPECT_EQ(client::ApplyQtTranslation(), "");
+    EXPECT_EQ(client::QtTranslationInForce(), "");
     EXPECT_EQ(questionButtons(), (QStringList{"No", "Yes"}));
 }
