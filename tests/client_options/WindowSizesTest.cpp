@@ -71,6 +71,14 @@ TEST(WindowSizes, TheThemeEditorAndThePlayerListKeepTheirSizeInBothLanguagesAndF
             expectDesignedSize(&e, QSize(520, 340));
         }
         EXPECT_EQ(client::S(e.FileName->text()), "themes/" + r.theme + ".thm") << "the whole name is kept";
+        if (r.theme == LongTheme) {
+            // Shortened on the window, whole in its hint.
+            auto* name = dynamic_cast<client::ElidedLabel*>(e.FileName);
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->Fits());
+            e.FileName->repaint();
+            EXPECT_EQ(e.FileName->toolTip(), e.FileName->text());
+        }
         e.reject();
 
         client::TForm9& list = w.list();
