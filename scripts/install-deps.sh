@@ -17,6 +17,7 @@ PACKAGES=(
   xdg-utils
   dante-server tinyproxy
   fonts-dejavu-core
+  qt6-translations-l10n
   python3
 )
 

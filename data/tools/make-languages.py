@@ -2,7 +2,8 @@
 """Writes the shipped language files data/univers/morvatel30_english.lng and
 morvatel30_francais.lng from the key table of src/settings/Language.cpp.
 
-Not run by the build: its results are committed. Run it again after adding a text to the
+Not run by the build: its results are committed (a test runs it into a temporary folder,
+given as its one argument, and compares). Run it again after adding a text to the
 table (and its French translation below); it stops when a translation is missing or stale.
 Files are Latin-1 with CR LF line ends: six header lines, then "English=translation".
 """
@@ -312,6 +313,14 @@ FRENCH = {
     "Replace this theme file with the theme shown ?": "Remplacer ce fichier de thème par le thème affiché ?",
     "The theme file could not be written.": "Le fichier du thème n'a pas pu être écrit.",
     "The settings file could not be written.": "Le fichier des paramètres n'a pas pu être écrit.",
+    "The theme in use cannot be deleted: no other theme can be read.":
+        "Le thème en cours ne peut pas être supprimé : aucun autre thème ne peut être lu.",
+    "Language code": "fr",
+}
+
+# English entries that are not the key itself.
+ENGLISH = {
+    "Language code": "en",
 }
 
 
@@ -320,10 +329,10 @@ def header(name):
             "Morvatel Dominoes", "3.0"]
 
 
-def write(file_name, lines):
+def write(out, file_name, lines):
     data = "".join(line + "\r\n" for line in lines).encode("latin-1")
-    (OUT / file_name).write_bytes(data)
-    print(f"{OUT / file_name}: {len(lines) - 6} texts")
+    (out / file_name).write_bytes(data)
+    print(f"{out / file_name}: {len(lines) - 6} texts")
 
 
 def main():
@@ -339,9 +348,10 @@ def main():
     for k in keys:
         if "=" in k or "\r" in k or "\n" in k:
             sys.exit(f"a key cannot hold '=' or a line end: {k!r}")
-    OUT.mkdir(parents=True, exist_ok=True)
-    write("morvatel30_english.lng", header("English") + [f"{k}={k}" for k in keys])
-    write("morvatel30_francais.lng", header("Français") + [f"{k}={FRENCH[k]}" for k in keys])
+    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else OUT
+    out.mkdir(parents=True, exist_ok=True)
+    write(out, "morvatel30_english.lng", header("English") + [f"{k}={ENGLISH.get(k, k)}" for k in keys])
+    write(out, "morvatel30_francais.lng", header("Français") + [f"{k}={FRENCH[k]}" for k in keys])
 
 
 if __name__ == "__main__":

@@ -67,7 +67,7 @@ void TForm1::drawRoundTexts(int brushColour) {
     c.SetFontSize(15);
     c.SetBrushColor(brushColour);
     c.SetTextBackground(platform::TextBackground::Transparent);
-    c.SetFontColor(g.Theme[Jeu::ThemeLightedText]);
+    c.SetFontColor(0);  // black, as the names were last drawn: the results set no colour
     const JeuMessages& t = GameTexts();
     const std::string winners = g.JoinNames(g.Winners) + " " +
                                 (g.Winners.size() == 1 ? t.HasWonTheRound : t.HaveWonTheRound);

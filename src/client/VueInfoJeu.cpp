@@ -20,9 +20,8 @@ TForm4::TForm4(QWidget* mainWindow) : GameLogWindow(mainWindow, LogLineLimit) {
 
 void TForm4::FormCreate() {
     ApplyTheme();
-    if (QWidget* main = parentWidget()) {
-        move(main->x() + 2, main->y() + main->height() - 222);
-    }
+    // 222 pixels above the main window's lower edge, its frame included.
+    if (QWidget* main = parentWidget()) move(main->x() + 2, main->y() + main->frameGeometry().height() - 222);
     setVisible(AppSettings().DisplayInformation);
 }
 

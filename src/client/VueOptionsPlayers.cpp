@@ -32,7 +32,7 @@ void play(const std::string& clip) {
 void TForm8::buildPlayersPage() {
     ListBoxB1 = Named<QListWidget>(GroupBoxB1, "ListBoxB1");
     ListBoxB1->setSortingEnabled(true);
-    PlayerDetails = new ProfileView(GroupBoxB1, "B", true);
+    PlayerDetails = new ProfileView(GroupBoxB1, "B", true, nullptr, ProfileView::Texts::BelowPicture);
     BitBtnB1 = IconButton(GroupBoxB1, "BitBtnB1", QStyle::SP_TrashIcon, "Delete selected player");
     BitBtnB2 = Captioned<QPushButton>(GroupBoxB1, "BitBtnB2", "Download", "...");
     SetHint(BitBtnB2, "Download players", "...");
@@ -46,7 +46,7 @@ void TForm8::buildPlayersPage() {
     right->addStretch();
     right->addLayout(buttons);
     auto* page = new QHBoxLayout;
-    page->addWidget(ListBoxB1, 1);
+    page->addWidget(ListBoxB1);
     page->addLayout(right, 1);
     static_cast<QVBoxLayout*>(GroupBoxB1->layout())->addLayout(page);
     // Any selection shows that profile and its delete button; a click also plays its voice.

@@ -120,7 +120,8 @@ void TForm8::Button2Click() {
         e->UpdateComponent();
         e->Button3Click();
     }
-    SaveIniFile();
+    if (!SaveIniFile())
+        platform::ShowMessageLater(this, Ui("The settings file could not be written."), platform::SiteCaption);
     Update_DonneesT();
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "sharedwin/Captions.h"
+#include "sharedwin/ElidedLabel.h"
 #include "sharedwin/Controls.h"
 #include "client/Forms.h"
 #include "sharedwin/QtColors.h"
@@ -199,7 +200,7 @@ TForm3::TForm3(QWidget* mainWindow) : QDialog(mainWindow) {
     Button3 = Captioned<QPushButton>(this, "Button3", "Apply");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(captionLabel(this, "Theme file", " :"));
-    FileName = Named<QLabel>(this, "FileName");
+    FileName = Named<ElidedLabel>(this, "FileName");
     buttons->addWidget(FileName, 1);
     for (QPushButton* b : {Button1, Button2, Button3}) buttons->addWidget(b);
     auto* right = new QVBoxLayout;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QProcess>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "sharedwin/Captions.h"
@@ -25,6 +26,14 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text, cons
     SetHint(b, tip);
     return b;
 }
+
+// A button drawn with the style's own picture: every style has them, where a font may lack
+// the symbol characters.
+QToolButton* button(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const std::string& tip) {
+    QToolButton* b = button(parent, name, QString(), tip);
+    b->setIcon(parent->style()->standardIcon(icon));
+    return b;
+}
 } // namespace
 
 TForm5::TForm5(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
@@ -32,8 +41,8 @@ TForm5::TForm5(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
     SetCaption(this, "Sound Control");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    SoundOn = button(this, "SoundOn", platform::Glyph(U'\U0001F50A'), "Switch the sound off");
-    SoundOff = button(this, "SoundOff", platform::Glyph(U'\U0001F507'), "Switch the sound on");
+    SoundOn = button(this, "SoundOn", QStyle::SP_MediaVolume, "Switch the sound off");
+    SoundOff = button(this, "SoundOff", QStyle::SP_MediaVolumeMuted, "Switch the sound on");
     BitBtn1 = button(this, "BitBtn1", "...", "Sound options");
     top->addWidget(SoundOn);
     top->addWidget(SoundOff);
@@ -41,12 +50,12 @@ TForm5::TForm5(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
     top->addWidget(BitBtn1);
     layout->addLayout(top);
     auto* transport = new QHBoxLayout;
-    IPrev = button(this, "IPrev", platform::Glyph(U'\U000023EE'), "Previous");
-    IPlay = button(this, "IPlay", platform::Glyph(U'\U000025B6'), "Play");
-    IPause = button(this, "IPause", platform::Glyph(U'\U000023F8'), "Pause");
-    IStop = button(this, "IStop", platform::Glyph(U'\U000023F9'), "Stop");
-    INext = button(this, "INext", platform::Glyph(U'\U000023ED'), "Next");
-    IEject = button(this, "IEject", platform::Glyph(U'\U000023CF'), "Eject");
+    IPrev = button(this, "IPrev", QStyle::SP_MediaSkipBackward, "Previous");
+    IPlay = button(this, "IPlay", QStyle::SP_MediaPlay, "Play");
+    IPause = button(this, "IPause", QStyle::SP_MediaPause, "Pause");
+    IStop = button(this, "IStop", QStyle::SP_MediaStop, "Stop");
+    INext = button(this, "INext", QStyle::SP_MediaSkipForward, "Next");
+    IEject = button(this, "IEject", QStyle::SP_ArrowUp, "Eject");
     for (QToolButton* b : {IPrev, IPlay, IPause, IStop, INext, IEject}) transport->addWidget(b);
     layout->addLayout(transport);
     connect(SoundOn, &QToolButton::clicked, this, &TForm5::SoundOnClick);

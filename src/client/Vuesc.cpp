@@ -148,6 +148,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::LanguageApplied() {
+    ApplyQtTranslation();
     RetranslateCaptions(this);
     setStatus(" " + Ui("Click on New Game to begin") + "...");
 }
@@ -200,21 +201,25 @@ void TForm1::FormCreate() {
     Settings& s = AppSettings();
 
     // 3. Statistics; an unreadable file gives zeros and is written anew.
+    // A file that cannot be written is told once the language of the settings is applied:
+    // the boxes open when the program's event loop runs, each text looked up then.
+    const auto tellLater = [this](const char* key, const std::string& name) {
+        QMetaObject::invokeMethod(
+            this, [key, name] { platform::ShowMessage(Ui(key) + name, platform::SiteCaption); },
+            Qt::QueuedConnection);
+    };
     if (auto read = TryReadStatisticsFile(s.StatsFilePath)) {
         Stats = *read;
     } else {
         Stats = Statistics{};
-        SaveStaFile();
+        if (!WriteStatisticsFile(s.StatsFilePath, Stats)) tellLater("The statistics file could not be written.", "");
     }
 
     // 4-7. Settings and theme, one guarded block (a failure applies the defaults), then
     // both files written back at once; a file that could not be written is told.
     const StartupFilesResult files = LoadStartupFiles(platform::ProgramFolder());
-    if (!files.IniSaved)
-        platform::ShowMessage(Ui("The settings file could not be written.") + "\nparam.ini", platform::SiteCaption);
-    if (!files.ThemeSaved)
-        platform::ShowMessage(Ui("The theme file could not be written.") + "\nthemes/" + s.ThemeFilePath,
-                              platform::SiteCaption);
+    if (!files.IniSaved) tellLater("The settings file could not be written.", "\nparam.ini");
+    if (!files.ThemeSaved) tellLater("The theme file could not be written.", "\nthemes/" + s.ThemeFilePath);
 
     // 9. The game loop waits for a game.
     Timer1->stop();

@@ -246,15 +246,12 @@ void Jeu::SaveStatistics() {
     bool localIsPig = false;
     for (int p : Pigs)
         if (Seats[p].SeatIndex == 1) localIsPig = true;
+    AddToCounter(Stats.Played, 1);
     if (localIsPig) {
-        Stats.Played += 1;
-        Stats.Lost += 1;
+        AddToCounter(Stats.Lost, 1);
     } else if (RoundWins[1] == 3) {
-        Stats.Played += 1;
-        Stats.Won += 1;
-        Stats.PigsGiven += Pigs.size() == 2 ? 2 : 1;
-    } else {
-        Stats.Played += 1;
+        AddToCounter(Stats.Won, 1);
+        AddToCounter(Stats.PigsGiven, Pigs.size() == 2 ? 2 : 1);
     }
     StatisticsUnwritten = !WriteStatisticsFile(StatisticsFile, Stats);
 }

@@ -1,6 +1,13 @@
 #include "game/Statistics.h"
 
+#include <limits>
+
 #include "platform/TextFile.h"
+
+void AddToCounter(int& counter, int amount) {
+    constexpr int limit = std::numeric_limits<int>::max();
+    counter = amount > limit - counter ? limit : counter + amount;
+}
 
 std::optional<Statistics> TryReadStatisticsFile(const std::string& path) {
     auto lines = platform::ReadLines(path);
@@ -10,6 +17,7 @@ std::optional<Statistics> TryReadStatisticsFile(const std::string& path) {
     if (!ParseDecimalLine((*lines)[0], read.Played) || !ParseDecimalLine((*lines)[1], read.PigsGiven) ||
         !ParseDecimalLine((*lines)[2], read.Won) || !ParseDecimalLine((*lines)[3], read.Lost))
         return std::nullopt;
+    if (read.Played < 0 || read.PigsGiven < 0 || read.Won < 0 || read.Lost < 0) return std::nullopt;
     return read;
 }
 

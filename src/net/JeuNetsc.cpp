@@ -228,15 +228,12 @@ int JeuNet::ResultCode() const {
 
 void JeuNet::PostGameResult() {
     const int wres = ResultCode();
-    Stats.Played += 1;
-    if (wres == 0) {
-        Stats.Won += 1;
-        Stats.PigsGiven += 2;
-    } else if (wres == 1) {
-        Stats.Won += 1;
-        Stats.PigsGiven += 1;
+    AddToCounter(Stats.Played, 1);
+    if (wres == 0 || wres == 1) {
+        AddToCounter(Stats.Won, 1);
+        AddToCounter(Stats.PigsGiven, wres == 0 ? 2 : 1);
     } else if (wres == 3) {
-        Stats.Lost += 1;
+        AddToCounter(Stats.Lost, 1);
     }
     LastResult = wres;
     if (PostResult) {

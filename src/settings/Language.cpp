@@ -126,6 +126,9 @@ const char* const kOtherTexts[] = {
     // Any line edit, and a file chosen in a dialog: text that Latin-1 cannot hold.
     "This character cannot be used here", "This file name holds characters that cannot be stored",
     "The theme in use cannot be deleted: no other theme can be read.",
+    // Not shown: the language's two-letter code, which names the toolkit's own translation
+    // of its standard buttons and dialogs (none for a file that does not give it).
+    "Language code",
 };
 // keys:end
 
@@ -298,7 +301,10 @@ bool SwitchLanguage(const std::string& fileName, const std::string& failureKey) 
     const std::string kept = settings.LngFilePath;
     settings.LngFilePath = fileName;
     if (UpDateLangue()) {
-        SaveIniFile();
+        // The language stays in force for this run; the next start would come back in
+        // the old one, which the user is told (in the new language).
+        if (!SaveIniFile())
+            platform::ShowMessage(LanguageText("The settings file could not be written."), platform::SiteCaption);
         return true;
     }
     platform::ShowMessage(LanguageText(failureKey), platform::SiteCaption);

@@ -22,6 +22,8 @@ namespace client {
 inline constexpr const char* MissingTranslation = "*!*";
 inline constexpr const char* FallbackLngFile = "morvatel30_english.lng";
 inline constexpr const char* LanguageFolder = "univers/";
+// The entry that gives the language's two-letter code ("en", "fr").
+inline constexpr const char* LanguageCodeKey = "Language code";
 
 struct LanguageFile {
     std::string Description;       // line 1
@@ -82,7 +84,8 @@ bool UpDateLangue();
 bool StartLanguage();
 
 // Switches to another file: keeps the current LngFilePath, sets the new one and applies
-// it. On success the settings file is saved; on failure the user is shown the translated
+// it. On success the settings file is saved (a file that cannot be written is told, the
+// language stays in force); on failure the user is shown the translated
 // failureKey and LngFilePath gets its kept value back (the language in force is unchanged).
 bool SwitchLanguage(const std::string& fileName, const std::string& failureKey);
 

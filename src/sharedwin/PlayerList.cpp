@@ -19,7 +19,6 @@ PlayerList::PlayerList(QWidget* mainWindow) : QDialog(mainWindow) {
     SetCaption(this, "Players list");
     ListBox1 = Named<QListWidget>(this, "ListBox1");
     SetHint(ListBox1, "Double click on it to select");
-    ListBox1->setMinimumWidth(170);
     Details = new ProfileView(this, "", true);
     BitBtn3 = IconButton(this, "BitBtn3", QStyle::SP_DialogApplyButton, "");
     SetCaption(BitBtn3, "Choose");
@@ -36,7 +35,7 @@ PlayerList::PlayerList(QWidget* mainWindow) : QDialog(mainWindow) {
     right->addStretch();
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(ListBox1, 1);
+    layout->addWidget(ListBox1);
     layout->addLayout(right, 1);
     resize(440, 260);
 

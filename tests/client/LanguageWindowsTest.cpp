@@ -1,6 +1,11 @@
 // Every window follows the language: captions and hints read from the live windows in the
 // shipped English and French files.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +14,9 @@
 
 #include "ClientFixture.h"
 #include "settings/Language.h"
+#include "client/UiText.h"
+#include "platform/MessageBox.h"
+#include "platform/QtMessageBox.h"
 #include "sharedwin/QtColors.h"
 #include "client/Vue3Dsc.h"
 #include "client/VueApropos.h"
@@ -145,4 +153,76 @@ TEST(LanguageWindows, NoWindowShowsTheOtherLanguagesWording) {
     sweep(true);
     chooseLanguage(w.main(), "English");
     sweep(false);
+}
+
+// The boxes of a start whose files cannot be written are in the language of the settings:
+// their texts are looked up once that language is applied.
+TEST(LanguageWindows, TheStartsBoxesSpeakTheLanguageOfTheSettings) {
+    ClientWindows w(true, 1024, 768, [](TempFolder& folder) {
+        folder.write("param.ini", "[General]\r\nLNG file path=morvatel30_francais.lng\r\n"
+                                  "Theme file path=Standard Theme.thm\r\n");
+        folder.write("datas.sta", "unreadable");
+        for (const char* o : {"datas.sta.tmp/x", "param.ini.tmp/x", "themes/Standard Theme.thm.tmp/x"})
+            folder.write(o, "in the way");
+    });
+    ASSERT_EQ(client::AppSettings().LngFilePath, "morvatel30_francais.lng");
+    EXPECT_EQ(w.messages.texts,
+              (std::vector<std::string>{"Le fichier des statistiques n'a pas pu \xEAtre \xE9" "crit.",
+                                        "Le fichier des param\xE8tres n'a pas pu \xEAtre \xE9" "crit.\nparam.ini",
+                                        "Le fichier du th\xE8me n'a pas pu \xEAtre \xE9" "crit.\nthemes/Standard Theme.thm"}));
+}
+
+// A language chosen from the menu, or a theme, whose choice cannot be saved is told (in the
+// language chosen); the language stays in force for this run.
+TEST(LanguageWindows, AChoiceFromTheMenusThatCannotBeSavedIsTold) {
+    ClientWindows w;
+    w.folder.write("param.ini.tmp/x", "in the way");
+    chooseLanguage(w.main(), "Fran\xE7" "ais");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Le fichier des param\xE8tres n'a pas pu \xEAtre \xE9" "crit."});
+    EXPECT_EQ(client::AppSettings().LngFilePath, "morvatel30_francais.lng");
+    EXPECT_EQ(client::S(w.main().Partie1->title()), "Partie");
+    w.messages.texts.clear();
+    w.main().ChangeTheme(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Le fichier des param\xE8tres n'a pas pu \xEAtre \xE9" "crit."});
+    w.messages.texts.clear();
+    chooseLanguage(w.main(), "English");
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"The settings file could not be written."});
+}
+
+// The toolkit's own texts follow the language: the buttons of a question box and of the
+// colour chooser (from Debian's qt6-translations-l10n).
+TEST(LanguageWindows, TheToolkitsOwnButtonsFollowTheLanguage) {
+    ClientWindows w;
+    const auto questionButtons = [] {
+        QStringList texts;
+        const platform::MessageHandler previous = platform::SetMessageHandler({});
+        platform::InstallQtMessageBoxes();
+        QTimer::singleShot(0, [&texts] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* b : box->buttons()) texts << b->text().remove('&');
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(platform::ShowMessage("?", "caption", platform::MsgButtons::YesNo), platform::MsgAnswer::No);
+        platform::SetMessageHandler(previous);
+        texts.sort();
+        return texts;
+    };
+    const auto colourButtons = [] {
+        QColorDialog dialog;
+        QStringList texts;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) texts << b->text().remove('&');
+        return texts;
+    };
+    EXPECT_EQ(questionButtons(), (QStringList{"No", "Yes"}));
+    EXPECT_TRUE(colourButtons().contains("Cancel"));
+    chooseLanguage(w.main(), "Fran\xE7" "ais");
+    EXPECT_EQ(questionButtons(), (QStringList{"Non", "Oui"})) << "is qt6-translations-l10n installed?";
+    EXPECT_TRUE(colourButtons().contains("Annuler")) << colourButtons().join(",").toStdString();
+    EXPECT_EQ(client::QtTranslationInForce(), "fr");
+    chooseLanguage(w.main(), "English");
+    EXPECT_EQ(client::QtTranslationInForce(), "");
+    EXPECT_EQ(questionButtons(), (QStringList{"No", "Yes"}));
 }

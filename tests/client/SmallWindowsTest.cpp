@@ -408,3 +408,43 @@ TEST(MainMenus, CtrlCInAReadOnlyTextCopiesItsSelection) {
     QTest::keyClick(&w.main(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(connect.count(), 1);
 }
+
+// Every button of the sound window shows a picture of the style (the installed fonts lack the
+// media symbols); only the options button keeps its text.
+TEST(SoundWindow, EveryTransportButtonShowsTheStylesPicture) {
+    ClientWindows w;
+    auto* sound = static_cast<client::TForm5*>(client::AppForms().Form5);
+    for (QToolButton* b : {sound->SoundOn, sound->SoundOff, sound->IPrev, sound->IPlay, sound->IPause, sound->IStop,
+                           sound->INext, sound->IEject}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_TRUE(b->text().isEmpty()) << b->text().toStdString();
+    }
+    EXPECT_EQ(sound->BitBtn1->text(), "...");
+}
+
+// The round's result is written in black on the table, not in the highlighted names' colour.
+TEST(MainPaint, TheRoundsResultIsWrittenInBlack) {
+    ClientWindows w;
+    client::TForm1& main = w.main();
+    main.NouvellePartieLocal();
+    main.Timer1->stop();
+    Jeu& g = *main.CurrentGame;
+    g.Theme[Jeu::ThemeLightedText] = 0x00FF00;
+    g.Theme[Jeu::ThemeTable] = 0x808080;
+    main.CurrentTableColor = 0x808080;
+    g.RoundOver = true;
+    g.Winners = {0};
+    g.Pigs = {2};
+    main.FormPaint();
+    const platform::Bitmap& surface = main.Surface();
+    int black = 0, lighted = 0;
+    for (int y = 125; y < 190 && y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x) {
+            const int c = surface.Pixel(x, y);
+            black += c == 0;
+            lighted += c == 0x00FF00;
+        }
+    EXPECT_GT(black, 50) << "the winners' and the pigs' lines";
+    EXPECT_EQ(lighted, 0);
+}

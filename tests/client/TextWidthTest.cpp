@@ -11,6 +11,7 @@
 #include "ClientFixture.h"
 #include "client/VueOptions.h"
 #include "client/VuePreferences.h"
+#include "sharedwin/ElidedLabel.h"
 #include "sharedwin/QtColors.h"
 
 namespace {
@@ -51,6 +52,12 @@ void collectCut(QWidget* window, std::set<std::string>& cut) {
         text.remove('&');
         if (text.isEmpty() || Qt::mightBeRichText(text)) continue;
         const int needed = neededWidth(w, text);
+        // A name shortened to its window's width gives its whole text as its hint.
+        if (auto* name = dynamic_cast<client::ElidedLabel*>(w); name && w->width() < needed) {
+            if (name->toolTip() != name->text())
+                cut.insert(window->objectName().toStdString() + ": " + client::S(text) + " (shortened, no hint)");
+            continue;
+        }
         if (w->width() < needed)
             cut.insert(window->objectName().toStdString() + ": " + client::S(text) + " (" +
                        std::to_string(w->width()) + " < " + std::to_string(needed) + ")");

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -430,7 +431,9 @@ TEST_F(Languages, BothShippedFilesAreOfferedAndLoadCompletely) {
     for (const std::string& key : LanguageKeys()) EXPECT_EQ(client::Ui(key), key);
     EXPECT_EQ(GameTexts().AllTaken, JeuMessages{}.AllTaken);
 
-    for (const std::string& text : client::OtherLanguageTexts()) EXPECT_EQ(client::Ui(text), text);
+    // Every English text is its key, but the language's code.
+    for (const std::string& text : client::OtherLanguageTexts())
+        EXPECT_EQ(client::Ui(text), text == client::LanguageCodeKey ? "en" : text);
 
     ASSERT_TRUE(Apply("morvatel30_francais.lng"));
     const auto french = client::ReadLanguageFile("morvatel30_francais.lng");
@@ -441,6 +444,7 @@ TEST_F(Languages, BothShippedFilesAreOfferedAndLoadCompletely) {
         EXPECT_EQ(client::Ui(text), client::Traduit(*french, text)) << text;
     EXPECT_EQ(client::Ui("Previous"), "Pr\xE9" "c\xE9" "dent") << "a text beyond the listed ones";
     EXPECT_EQ(client::Ui("Preferences"), "Pr\xE9" "f\xE9" "rences");
+    EXPECT_EQ(client::Ui(client::LanguageCodeKey), "fr");
     EXPECT_EQ(GameTexts().Sulks, "boude");
     EXPECT_EQ(GameTexts().IsThePig, "est le cochon !");
 }
@@ -525,3 +529,20 @@ TEST(LanguageKeys, HoldEveryTextTheSourcesTranslate) {
 }
 
 } // namespace
+
+// The shipped language files are the generator's output: it runs, and what it writes is
+// what ships, byte for byte.
+TEST(LanguageGenerator, RunsAndWritesTheShippedFiles) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const std::string source = MORVATEL_SOURCE_DIR;
+    const std::string command = "python3 '" + source + "/data/tools/make-languages.py' '" +
+                                out.path().toStdString() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* file : {"morvatel30_english.lng", "morvatel30_francais.lng"}) {
+        SCOPED_TRACE(file);
+        const std::string made = ReadBytes(out.path().toStdString() + "/" + file);
+        EXPECT_FALSE(made.empty());
+        EXPECT_TRUE(made == ReadBytes(source + "/data/univers/" + file)) << "run data/tools/make-languages.py";
+    }
+}

@@ -114,3 +114,43 @@ TEST(OptionsLanguages, AnEmptyFolderShowsNoLanguage) {
     o.BitBtnA2Click();
     EXPECT_TRUE(w.messages.texts.empty());
 }
+
+// Apply with the window open on its players page: the profile details of the seats list and
+// of the players page are written again in the new language, and back.
+TEST(OptionsLanguages, ApplyingALanguageRewritesTheProfileDetails) {
+    OptionsWindows w([](TempFolder& f) {
+        f.write("players/Tester.vrk", ProfileText("Testy", "3", "Testland"));
+    });
+    TForm8& o = w.options();
+    o.show();
+    o.ShowPage(TForm8::RowPlayers);
+    const auto found = o.ListBoxB1->findItems("Tester.vrk", Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    o.ListBoxB1->setCurrentItem(found.first());
+    const auto details = [&] {
+        std::vector<std::string> shown;
+        for (QLabel* l : {o.PlayerDetails->Origin, o.PlayerDetails->Editor, o.PlayerDetails->Version,
+                          o.SeatDetails->Origin, o.SeatDetails->Editor})
+            shown.push_back(client::S(l->text()));
+        return shown;
+    };
+    const auto expected = [&](const std::string& seatOrigin, const std::string& seatEditor) {
+        using client::Ui;
+        return std::vector<std::string>{Ui("from") + " Testland", Ui("Edited by") + " Tester",
+                                        Ui("Version") + " : 2.5", Ui("from") + " " + seatOrigin,
+                                        Ui("Edited by") + " " + seatEditor};
+    };
+    const std::vector<std::string> english = details();
+    ASSERT_EQ(english[0], "from Testland");
+    // The seat's profile, as it was shown: its origin and editor after the words.
+    const std::string seatOrigin = english[3].substr(std::string("from ").size());
+    const std::string seatEditor = english[4].substr(std::string("Edited by ").size());
+    SelectLanguage(o, "morvatel30_francais.lng");
+    o.Button3Click();
+    ASSERT_EQ(AppSettings().LngFilePath, "morvatel30_francais.lng");
+    EXPECT_EQ(details(), expected(seatOrigin, seatEditor));
+    EXPECT_EQ(details()[0], "de Testland");
+    SelectLanguage(o, "morvatel30_english.lng");
+    o.Button3Click();
+    EXPECT_EQ(details(), english);
+}

@@ -1,3 +1,4 @@
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "GameFixtures.h"
@@ -304,6 +305,38 @@ TEST_P(StatisticsUpdate, CountsOnceAtTheGameEnd) {
         << c.name;
     EXPECT_EQ(ReadStatisticsFile("datas.sta"), s) << c.name;
     EXPECT_FALSE(game->StatisticsUnwritten) << c.name;
+}
+
+// At the largest count a file line holds a counter stays there, in the game and in the
+// file: nothing wraps to a negative count.
+TEST_P(StatisticsUpdate, CountersAtTheirLimitStayThere) {
+    const StatsCase& c = GetParam();
+    constexpr int top = std::numeric_limits<int>::max();
+    game->RoundWins = c.winsBefore;
+    hands({{6, 6}}, {{6, 6}}, {{6, 6}});
+    GiveHand(game->Seats[c.finisher], {{3, 2}});
+    game->LeftEnd = 3;
+    game->RightEnd = 4;
+    game->SeatToMove = c.finisher;
+    game->Seats[c.finisher].ChosenIndex = 0;
+    game->Seats[c.finisher].ChosenEnd = 1;
+    game->Seats[c.finisher].Chosen = true;
+    game->SetStatistics(top, top - 1, top, top);
+    game->TurnStep();
+    ASSERT_TRUE(game->GameOver) << c.name;
+    const Statistics expect{top, c.expectDelta.PigsGiven > 0 ? top : top - 1, top, top};
+    EXPECT_EQ(game->Stats, expect) << c.name;
+    EXPECT_EQ(ReadStatisticsFile("datas.sta"), expect) << c.name;
+    EXPECT_EQ(folder.read("datas.sta").find('-'), std::string::npos) << folder.read("datas.sta");
+}
+
+// A file cannot hold a negative count: such a file reads as unreadable.
+TEST(StatisticsFile, ANegativeCountIsUnreadable) {
+    TempFolder folder;
+    folder.write("datas.sta", "5\r\n-2147483648\r\n2\r\n1\r\n");
+    EXPECT_EQ(TryReadStatisticsFile(folder.path() + "/datas.sta"), std::nullopt);
+    folder.write("datas.sta", "5\r\n2147483647\r\n2\r\n1\r\n");
+    EXPECT_EQ(TryReadStatisticsFile(folder.path() + "/datas.sta"), (Statistics{5, 2147483647, 2, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

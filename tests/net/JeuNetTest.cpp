@@ -1,3 +1,4 @@
+#include <limits>
 // The network game: its seats, its moves on the link, the end of a hand and of the game.
 #include <gtest/gtest.h>
 
@@ -190,6 +191,26 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"guest_at_host_seat_0_lists_pigs_in_its_order", {0, 2, 0}, 1, 0, {11, 7, 5, 3},
                 {0, 2}, "Ann et Bob are the pigs!", 0}),
     [](const auto& info) { return info.param.name; });
+
+// Counters at the largest count a file line holds stay there: nothing wraps to a negative
+// count in the file.
+TEST_P(GameEnd, CountersAtTheirLimitStayThere) {
+    const EndCase& c = GetParam();
+    constexpr int top = std::numeric_limits<int>::max();
+    auto g = make(c.ownSeat, -1);
+    g->SetStatistics(top, top - 1, top, top);
+    g->RoundWins = c.winsBefore;
+    for (int s = 0; s < 3; ++s) Give(g->Seats[s], {{s, 0}});
+    g->Seats[c.handWinner].ClearHand();
+    g->SeatToMove = c.handWinner;
+    g->ScoreHandNet(false, false);
+
+    ASSERT_TRUE(g->GameOver);
+    const Statistics expect{top, c.after.PigsGiven > 5 ? top : top - 1, top, top};
+    EXPECT_EQ(g->Stats, expect);
+    EXPECT_EQ(ReadStatisticsFile(dir.path() + "/datas.sta"), expect);
+    EXPECT_EQ(dir.read("datas.sta").find('-'), std::string::npos) << dir.read("datas.sta");
+}
 
 TEST_F(JeuNetTest, AGameEndingOnABlockedHandReportsItsResultToo) {
     auto g = make(1, -1);

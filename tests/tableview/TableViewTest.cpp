@@ -842,6 +842,77 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, -1}, {3, 1}, {2, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The drop markers: S x S x 1 boxes of the selected-tile colour, raised 3S/4, centred on
+// their arm's point of the chain.
+TEST(MarkerModels, BothMarkersAreTileSizedSquaresOverTheirArms) {
+    TempFolder folder;
+    GameSetup setup = viewtest::TableSetup();
+    setup.CameraAngleX = setup.CameraAngleY = 0;  // camera coordinates are table coordinates
+    setup.CameraX = -20;
+    setup.CameraY = 35;
+    setup.CameraZ = 1800;
+    ViewGame vg(W, H, setup);
+    Jeu& game = *vg.game;
+    game.LeftArmX = -700;
+    game.LeftArmY = 40;
+    game.RightArmX = 650;
+    game.RightArmY = -90;
+    game.SetLeftTarget(true);
+    game.SetRightTarget(true);
+    game.RedrawTable();
+
+    const double S = game.ModelTileSize;
+    const TableView& view = *vg.view;
+    const struct {
+        const char* what;
+        int index, armX, armY;
+    } markers[] = {{"left marker", view.LeftMarkerIndex, -700, 40}, {"right marker", view.RightMarkerIndex, 650, -90}};
+    for (const auto& m : markers) {
+        ASSERT_GE(m.index, 0) << m.what;
+        expectBox(readBack(view.Models.at(m.index)),
+                  expectedBox(game.CameraPosition, m.armX + game.ChainOriginX, m.armY + game.ChainOriginY,
+                              3 * S / 4, S, S, 1, 5.0 / 2, game.Theme[Jeu::ThemeSelectedDomino]),
+                  m.what);
+    }
+}
+
+// At the client's starting camera the chain turns about the view origin (-500, 0, 0): every
+// corner of a tile lies where the same tile, seen without a turn, lands when turned about
+// y and then about x around that point.
+TEST(ChainTurn, AtTheStartingCameraTheChainTurnsAboutTheViewOrigin) {
+    TempFolder folder;
+    const GameSetup turned = viewtest::TableSetup();
+    GameSetup straight = turned;
+    straight.CameraAngleX = straight.CameraAngleY = 0;
+    ViewGame a(W, H, straight), b(W, H, turned);
+    for (ViewGame* vg : {&a, &b}) {
+        vg->game->PlaceDomino(MoveOf(6, 3, LeftEndSide));
+        vg->game->RedrawTable();
+    }
+    ASSERT_EQ(a.view->Models.size(), b.view->Models.size());
+    ASSERT_FALSE(a.view->Models.empty());
+    const double cx = -500, cy = 0, cz = 0;
+    const double ay = turned.CameraAngleY, ax = turned.CameraAngleX;
+    int compared = 0;
+    for (std::size_t m = 0; m < a.view->Models.size(); ++m) {
+        const auto& from = a.view->Models[m].Vertices;
+        const auto& to = b.view->Models[m].Vertices;
+        ASSERT_EQ(from.size(), to.size());
+        for (std::size_t k = 0; k < from.size(); ++k) {
+            // About y: x' = x cos + z sin, z' = -x sin + z cos; then about x: y' = y cos - z sin,
+            // z' = y sin + z cos; both around (cx, cy, cz).
+            const double x0 = from[k].Position.x - cx, y0 = from[k].Position.y - cy, z0 = from[k].Position.z - cz;
+            const double x1 = x0 * std::cos(ay) + z0 * std::sin(ay), z1 = -x0 * std::sin(ay) + z0 * std::cos(ay);
+            const double y2 = y0 * std::cos(ax) - z1 * std::sin(ax), z2 = y0 * std::sin(ax) + z1 * std::cos(ax);
+            EXPECT_NEAR(to[k].Position.x, x1 + cx, 1e-6) << "model " << m << " corner " << k;
+            EXPECT_NEAR(to[k].Position.y, y2 + cy, 1e-6) << "model " << m << " corner " << k;
+            EXPECT_NEAR(to[k].Position.z, z2 + cz, 1e-6) << "model " << m << " corner " << k;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 8 * 3);
+}
+
 } // namespace
 
 // ---- Near the eye plane -----------------------------------------------------------------------
