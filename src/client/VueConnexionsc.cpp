@@ -81,6 +81,7 @@ TForm14::TForm14(TForm1* mainWindow)
     SetHint(BitBtn4, "Search");
     ButtonInvite = button(this, "ButtonInvite", "Invite", 240, 248, 90);
     ButtonSend = button(this, "ButtonSend", "Send", 336, 248, 90);
+    SetCaption(ButtonSend, "Send", "...");
 
     GroupBox2 = make<QGroupBox>(this, "GroupBox2", 436, 40, 176, 208);
     SetCaption(GroupBox2, "Opponents");
@@ -208,9 +209,7 @@ int TForm14::selectedRow() const {
 }
 
 void TForm14::FormCreate() {
-    ComboBox1->clear();
-    ComboBox1->addItem(Q("(" + Ui("None competition") + ")"));
-    ComboBox1->setCurrentIndex(0);
+    noCompetitions();
     ToolButton5->setEnabled(true);
     ToolButton6->setEnabled(false);
     Timer4->stop();
@@ -221,6 +220,26 @@ void TForm14::FormCreate() {
 }
 
 void TForm14::radioTypeChange() { IsHost = radioType->currentIndex() == 0; }
+
+void TForm14::noCompetitions() {
+    ComboBox1->clear();
+    ComboBox1->addItem(Q("(" + Ui("None competition") + ")"));
+    ComboBox1->setCurrentIndex(0);
+    noCompetition_ = true;
+}
+
+void TForm14::firstCell(const char* key) {
+    firstCellKey_ = key;
+    setCell(1, 0, Ui(key));
+}
+
+void TForm14::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    // The texts the window writes itself, besides its captions.
+    if (noCompetition_ && ComboBox1->count() == 1) ComboBox1->setItemText(0, Q("(" + Ui("None competition") + ")"));
+    if (firstCellKey_) setCell(1, 0, Ui(firstCellKey_));
+}
 
 void TForm14::setHeaders() {
     SetHeaders(GridUsers, {"Nickname", "Country", "Kind", "State", "Connected since", "Port"});
@@ -233,7 +252,7 @@ void TForm14::disconnectedLook() {
     GridUsers->setEnabled(false);
     GridUsers->clearContents();
     GridUsers->setRowCount(1);
-    setCell(1, 0, Ui("Not connected"));
+    firstCell(NotConnected);
     for (QWidget* c : std::initializer_list<QWidget*>{EditSearch, BitBtn4, ButtonInvite, ButtonSend, GroupBox2,
                                                       ListBox2, GroupBox1, MemoReceived, Label7, BitBtn6,
                                                       BitBtn5, Button3, Button4, ButtonAnswer})
@@ -325,7 +344,9 @@ void TForm14::ToolButton5Click() {
         return;
     }
 
-    // 4-8.
+    // 4-8. A check still on its way answers for no session: it is dropped.
+    Http->Component(0).Abort();
+    quiet_.erase(0);
     enableConnect(false);
     w.setStatus("");
     w.UpdateNetOptionsForm(false);
@@ -364,6 +385,7 @@ void TForm14::ToolButton6Click() {
     ToolButton6->setEnabled(false);
     w.Disconnect1->setEnabled(false);
     w.TimerError->stop();
+    endSetUp();
     send(2, Requests().Leave());
     lobby::AppCounters().Disconnected();
     disconnectedLook();
@@ -382,16 +404,21 @@ void TForm14::NMHTTP2Success(const std::string& body) {
 
 void TForm14::NMHTTP0Success(const std::string& body) {
     LobbyReply = body;
-    StopPolling = true;
-    Timer4->stop();
-    ComboBox1->clear();
     AccountAccepted = !lobby::AccountRefused(LobbyReply);
+    if (TForm8* options = AppForms().Form8) options->UpdateSubmitButton();
+    // A check sent during a session (the options window closed, the banner's) checks the
+    // account of the next Connect: the session, its competition and its polling stay.
+    if (LoggedIn() || LoggingIn()) {
+        if (!AccountAccepted && AppSettings().DoNotAskParameters == 0) main().OpenNetworkOptions();
+        return;
+    }
+    ComboBox1->clear();
+    noCompetition_ = false;
     for (const std::string& name : lobby::CompetitionsOfKind(lobby::ReadCompetitions(LobbyReply), 0))
         ComboBox1->addItem(Q(name + " (C)"));
-    if (ComboBox1->count() == 0) ComboBox1->addItem(Q("(" + Ui("None competition") + ")"));
+    if (ComboBox1->count() == 0) noCompetitions();
     ComboBox1->setCurrentIndex(0);
     competitionsRead_ = lobby::KindOf(LobbyReply) == lobby::ReplyKind::Competitions;
-    if (TForm8* options = AppForms().Form8) options->UpdateSubmitButton();
     if (!AccountAccepted && AppSettings().DoNotAskParameters == 0) main().OpenNetworkOptions();
     if (!std::exchange(connectAfterCheck_, false)) return;
     // The check a Connect waits for: a refusal tells its reason as a refused log in does,
@@ -439,7 +466,7 @@ void TForm14::NMHTTP1Success(const std::string& body) {
     UnreadCount = 0;
     rebuildUserList(LobbyReply);
     if (Cell(1, 0).empty()) {
-        setCell(1, 0, Ui("None connected player"));
+        firstCell(NoneConnected);
         ButtonSend->setEnabled(false);
     } else {
         selectRow(1);
@@ -451,6 +478,7 @@ void TForm14::NMHTTP1Success(const std::string& body) {
 
 void TForm14::rebuildUserList(const std::string& reply) {
     LobbyUsers = lobby::ReadUserList(reply).Records;
+    firstCellKey_ = nullptr;
     // The kind column reads "Server" or "Client" in every language; the port shows on hosts.
     FillUserGrid(GridUsers, lobby::UserRows(LobbyUsers, CompetitionSuffix() == " (C)"),
                  {.TranslatedKind = false, .PortColumn = true});
@@ -475,7 +503,7 @@ void TForm14::NMHTTP3Success(const std::string& body) {
         if (!LobbyUsers.empty()) {
             ButtonInvite->setEnabled(true);
         } else {
-            setCell(1, 0, Ui("None connected player"));
+            firstCell(NoneConnected);
             ButtonSend->setEnabled(false);
             ButtonInvite->setEnabled(false);
         }
@@ -491,7 +519,8 @@ void TForm14::NMHTTP4Success(const std::string& body) {
     LobbyReply = body;
     ButtonInvite->setEnabled(false);
     ButtonSend->setEnabled(false);
-    const bool open = ShownInvitation() && !LobbyMessages[CurrentMessage].Answered && handshake_.MayAccept();
+    const bool open = ShownInvitation() && !LobbyMessages[CurrentMessage].Answered && handshake_.MayAccept() &&
+                      !handshake_.Seated(senderOf(LobbyMessages[CurrentMessage]));
     Button3->setEnabled(open);
     Button4->setEnabled(open);
     ButtonAnswer->setEnabled(false);
@@ -563,10 +592,14 @@ void TForm14::showMessage() {
         MemoReceived->appendPlainText(Q(m.Data));
         ButtonAnswer->setEnabled(who >= 0);
         break;
-    case 2:
-        Button3->setEnabled(!m.Answered && who >= 0 && handshake_.MayAccept() && !(!IsHost && OpponentCount > 0));
-        Button4->setEnabled(!m.Answered && who >= 0);
+    case 2: {
+        // An invitation of a player already seated in this set-up is neither accepted again
+        // nor refused (a refusal would free her from it).
+        const bool open = !m.Answered && who >= 0 && !handshake_.Seated(senderOf(m));
+        Button3->setEnabled(open && handshake_.MayAccept() && !(!IsHost && OpponentCount > 0));
+        Button4->setEnabled(open);
         break;
+    }
     case 3:
         Button3->setEnabled(false);
         Button4->setEnabled(false);
