@@ -11,6 +11,7 @@
 #include "client/Vuesc.h"
 #include "lobby/Counter.h"
 #include "lobby/GetInetFile.h"
+#include "platform/HttpComponent.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFile.h"
 
@@ -226,6 +227,13 @@ void TForm14::competitionPictures() {
 
 void TForm14::sendStartMessage(lobby::MessageKind kind, const std::string& ip, int port) {
     PostLobbyNotice(this, Requests().Notice(kind, ip, port, QDateTime::currentDateTime()));
+}
+
+int TForm14::NoticesOnTheirWay() const {
+    int n = 0;
+    for (const auto* http : findChildren<platform::HttpComponent*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
+        n += http->Busy();
+    return n;
 }
 
 void TForm14::endSetUp() {

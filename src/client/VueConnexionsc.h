@@ -88,6 +88,9 @@ public:
     // so that they reach the site before the process ends.
     void SendClosingRequests(bool abandon);
 
+    // Game-start notices posted whose reply has not come yet.
+    int NoticesOnTheirWay() const;
+
     // The lobby's values as the requests carry them, and the maker of the requests (it
     // steps the request counter as each request's row says).
     lobby::LobbyIdentity CurrentIdentity() const;
