@@ -121,8 +121,13 @@ lobby::Handshake::Peer TForm14::peerOf(int who) const {
 
 lobby::Handshake::Peer TForm14::senderOf(const lobby::aMessage& m) const {
     const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
-    if (who < 0) return {m.SenderIP, m.SenderPort, {}};
-    return peerOf(who);
+    if (who >= 0) return peerOf(who);
+    // Not in the last list: no other nickname stands at that address and port either, so a
+    // seated player there is still that player (a host briefly missing from a list still
+    // sends its go).
+    for (const lobby::Handshake::Peer& p : handshake_.SeatedPeers())
+        if (p.IP == m.SenderIP && p.Port == m.SenderPort) return p;
+    return {m.SenderIP, m.SenderPort, {}};
 }
 
 void TForm14::seat(const lobby::Handshake::Peer& p) {
