@@ -3,30 +3,18 @@
 // messages in LobbyMessages.cpp, the user grid in LobbyUserGrid.cpp, and the handshake that
 // turns an invitation into a game in LobbyHandshake.cpp.
 #include "client/VueConnexionsc.h"
-#include "client/VueOptions.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <utility>
 
 #include "sharedwin/CopyKey.h"
 #include "sharedwin/Captions.h"
 #include "client/Forms.h"
-#include "sharedwin/NicknameCheck.h"
 #include "sharedwin/QtColors.h"
-#include "sharedwin/UserGrid.h"
 #include "settings/Settings.h"
 #include "client/UiText.h"
-#include "client/VueInfoJeu.h"
-#include "client/VueInfoMessage.h"
-#include "client/VueMessage.h"
 #include "client/WindowHooks.h"
 #include "client/Vuesc.h"
-#include "lobby/Counter.h"
-#include "lobby/Polling.h"
-#include "lobby/UserRows.h"
-#include "platform/HttpComponent.h"
-#include "platform/MessageBox.h"
 
 namespace client {
 
@@ -40,9 +28,10 @@ W* make(QWidget* parent, const char* name, int x, int y, int w, int h) {
     return c;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const std::string& caption, int x, int y, int w) {
+QPushButton* button(QWidget* parent, const char* name, const std::string& caption, int x, int y, int w,
+                    const std::string& suffix = {}) {
     auto* b = make<QPushButton>(parent, name, x, y, w, 25);
-    SetCaption(b, caption);
+    SetCaption(b, caption, suffix);
     return b;
 }
 
@@ -81,8 +70,7 @@ TForm14::TForm14(TForm1* mainWindow)
     BitBtn4 = button(this, "BitBtn4", "Search", 152, 248, 84);
     SetHint(BitBtn4, "Search");
     ButtonInvite = button(this, "ButtonInvite", "Invite", 240, 248, 90);
-    ButtonSend = button(this, "ButtonSend", "Send", 336, 248, 90);
-    SetCaption(ButtonSend, "Send", "...");
+    ButtonSend = button(this, "ButtonSend", "Send", 336, 248, 90, "...");
 
     GroupBox2 = make<QGroupBox>(this, "GroupBox2", 436, 40, 176, 208);
     SetCaption(GroupBox2, "Opponents");
