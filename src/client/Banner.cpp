@@ -9,11 +9,13 @@
 #include "sharedwin/Captions.h"
 #include "sharedwin/Latin1Input.h"
 #include "client/ClientApp.h"
+#include "client/Forms.h"
 #include "client/LobbySenders.h"
 #include "sharedwin/QtColors.h"
 #include "settings/Settings.h"
 #include "client/UiText.h"
 #include "client/VueApropos.h"
+#include "client/VueConnexionsc.h"
 #include "client/VueDownloadsc.h"
 #include "client/Vuesc.h"
 #include "client/WebModule.h"
@@ -72,11 +74,16 @@ void TForm1::PUBProgressChange(const std::string& title) {
 }
 
 void TForm1::EnableOnlineControls() {
-    for (QAction* a : {Community1, heOnlineGuide1, lchargerdesjoueurs1, hmes1, Downloadlanguages1, Connect1,
+    for (QAction* a : {Community1, heOnlineGuide1, lchargerdesjoueurs1, hmes1, Downloadlanguages1,
                        VOREKGAMESHomePage1, Seconnecter1, Web1})
         a->setEnabled(true);
-    Disconnect1->setEnabled(false);
-    UpdateNetOptionsForm(true);
+    // Connect and Disconnect follow the lobby: a session opened with Game > Connect before
+    // the banner came keeps its Disconnect, and Connect stays off until it ends.
+    auto* lobby = static_cast<TForm14*>(AppForms().Form14);
+    const bool connectable = !lobby || lobby->ToolButton5->isEnabled();
+    Connect1->setEnabled(connectable);
+    Disconnect1->setEnabled(lobby && lobby->LoggedIn());
+    UpdateNetOptionsForm(connectable);
     ToolButton2->setEnabled(true);
     ToolButton3->setEnabled(true);
     Panel4->hide();

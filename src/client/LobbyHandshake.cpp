@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "client/Forms.h"
+#include "client/LobbySenders.h"
 #include "sharedwin/QtColors.h"
 #include "settings/Settings.h"
 #include "client/UiText.h"
@@ -10,6 +11,7 @@
 #include "client/Vuesc.h"
 #include "lobby/Counter.h"
 #include "lobby/GetInetFile.h"
+#include "platform/HttpComponent.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFile.h"
 
@@ -58,7 +60,7 @@ void TForm14::ButtonInviteClick() {
         return;
     }
     const lobby::cJoueur& u = LobbyUsers[r - 1];
-    handshake_.Invite({u.IP, u.Port});
+    handshake_.Invite(peerOf(r - 1));
     send(4, Requests().Notice(lobby::MessageKind::Invitation, u.IP, u.Port, QDateTime::currentDateTime()));
     for (QWidget* c : std::initializer_list<QWidget*>{ButtonInvite, ButtonSend, Button3, Button4, ButtonAnswer})
         c->setEnabled(false);
@@ -69,14 +71,15 @@ void TForm14::Button3Click() {
     if (!ShownInvitation() || LobbyMessages[CurrentMessage].Answered) return;
     lobby::aMessage& m = LobbyMessages[CurrentMessage];
     const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
-    if (who < 0) return;
+    // A player already seated (her acceptance came first) takes no second slot.
+    if (who < 0 || handshake_.Seated(peerOf(who))) return;
     m.Answered = true;
     Button3->setEnabled(false);
     Button4->setEnabled(false);
     ++OpponentCount;
     const int slot = OpponentCount - 1;
     const lobby::cJoueur u = LobbyUsers[who];
-    handshake_.Seat({u.IP, u.Port});
+    seat(peerOf(who));
     if (!IsHost) {
         send(4, Requests().Notice(lobby::MessageKind::Acceptance, u.IP, u.Port, QDateTime::currentDateTime()));
         ButtonInvite->setEnabled(false);
@@ -98,15 +101,48 @@ void TForm14::Button4Click() {
     // Only a shown invitation is refused, and the refusal goes to its sender.
     if (!ShownInvitation() || LobbyMessages[CurrentMessage].Answered) return;
     lobby::aMessage& m = LobbyMessages[CurrentMessage];
+    // A refusal to a player of this side's own set-up would free her from it.
+    if (const int who = ReturnIndexIP(m.SenderIP, m.SenderPort); who >= 0 && handshake_.Seated(peerOf(who))) {
+        m.Answered = true;
+        showMessage();
+        return;
+    }
     send(4, Requests().Notice(lobby::MessageKind::Refusal, m.SenderIP, m.SenderPort, QDateTime::currentDateTime()));
     for (QWidget* c : std::initializer_list<QWidget*>{ButtonInvite, ButtonSend, Button3, Button4, ButtonAnswer})
         c->setEnabled(false);
     m.Answered = true;
 }
 
+lobby::Handshake::Peer TForm14::peerOf(int who) const {
+    const lobby::cJoueur& u = LobbyUsers[who];
+    // Both names the site lists for the player (";" never occurs inside a field).
+    return {u.IP, u.Port, u.NameC + ";" + u.NameOther};
+}
+
+lobby::Handshake::Peer TForm14::senderOf(const lobby::aMessage& m) const {
+    const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
+    if (who >= 0) return peerOf(who);
+    // Not in the last list: no other nickname stands at that address and port either, so a
+    // seated player there is still that player (a host briefly missing from a list still
+    // sends its go).
+    for (const lobby::Handshake::Peer& p : handshake_.SeatedPeers())
+        if (p.IP == m.SenderIP && p.Port == m.SenderPort) return p;
+    return {m.SenderIP, m.SenderPort, {}};
+}
+
+void TForm14::seat(const lobby::Handshake::Peer& p) {
+    handshake_.Seat(p);
+    // Her invitations still to be answered are answered by the seat itself.
+    for (lobby::aMessage& kept : LobbyMessages)
+        if (kept.Kind == int(lobby::MessageKind::Invitation) && senderOf(kept) == p) kept.Answered = true;
+}
+
 void TForm14::keepMessage(const lobby::aMessage& m) {
     // The newest messages are kept: a flood of them drops the oldest, never what comes next.
     LobbyMessages.push_back(m);
+    // An invitation of a player already seated in this set-up has nothing left to answer.
+    if (m.Kind == int(lobby::MessageKind::Invitation) && handshake_.Seated(senderOf(m)))
+        LobbyMessages.back().Answered = true;
     if (LobbyMessages.size() > MaxLobbyMessages) {
         LobbyMessages.erase(LobbyMessages.begin());
         CurrentMessage = std::max(0, CurrentMessage - 1);
@@ -117,7 +153,7 @@ bool TForm14::takeSeat(const lobby::aMessage& m) {
     const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
     if (who < 0 || OpponentCount >= 2) return false;
     ++OpponentCount;
-    handshake_.Seat({m.SenderIP, m.SenderPort});
+    seat(peerOf(who));
     fillSlot(OpponentCount - 1, who, m.SenderIP, m.SenderPort);
     if (!IsHost) main().TimerError->start();  // the host has its minute to start the game
     if (IsHost && OpponentCount == 2) {
@@ -135,7 +171,7 @@ bool TForm14::answerStart(const lobby::aMessage& m) {
     if (OpponentCount == 0) {
         // A host this guest invited accepted by starting the game at once.
         OpponentCount = 1;
-        handshake_.Seat({m.SenderIP, m.SenderPort});
+        seat(peerOf(who));
         fillSlot(0, who, m.SenderIP, m.SenderPort);
     }
     handshake_.Acknowledge();
@@ -146,10 +182,8 @@ bool TForm14::answerStart(const lobby::aMessage& m) {
 
 void TForm14::answerGo(const lobby::aMessage& m) {
     const int who = ReturnIndexIP(m.SenderIP, m.SenderPort);
-    if (who < 0 || !handshake_.FirstGo({m.SenderIP, m.SenderPort})) return;
-    const std::string saved = LobbyReply;
+    if (who < 0 || !handshake_.FirstGo(peerOf(who))) return;
     ServerACK(m.SenderIP, std::to_string(LobbyUsers[who].Port));
-    LobbyReply = saved;
 }
 
 void TForm14::dispatchMessages(const std::vector<lobby::aMessage>& records, int& kept) {
@@ -161,7 +195,7 @@ void TForm14::dispatchMessages(const std::vector<lobby::aMessage>& records, int&
             keepMessage(m);
             ++kept;
         }
-        switch (handshake_.StepFor(m.Kind, {m.SenderIP, m.SenderPort})) {
+        switch (handshake_.StepFor(m.Kind, senderOf(m))) {
         case lobby::Step::Ignore: break;
         case lobby::Step::TakeSeat: takeSeat(m); break;
         case lobby::Step::AnswerGo: answerGo(m); break;
@@ -197,7 +231,28 @@ void TForm14::competitionPictures() {
 }
 
 void TForm14::sendStartMessage(lobby::MessageKind kind, const std::string& ip, int port) {
-    lobby::GetInetFile(Requests().Notice(kind, ip, port, QDateTime::currentDateTime()), LobbyReply);
+    PostLobbyNotice(this, Requests().Notice(kind, ip, port, QDateTime::currentDateTime()));
+}
+
+int TForm14::NoticesOnTheirWay() const {
+    int n = 0;
+    for (const auto* http : findChildren<platform::HttpComponent*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
+        n += http->Busy();
+    return n;
+}
+
+void TForm14::endSetUp() {
+    // A host that agreed on a game with a guest or two, or listens for them, gives it up:
+    // its game socket no longer listens, and each seated guest hears that it is off (a
+    // guest that hears nothing would wait for a game that never comes).
+    if (handshake_.Side() != lobby::Role::Host) return;
+    const lobby::SetUp state = handshake_.State();
+    if (state != lobby::SetUp::Accepted && state != lobby::SetUp::Listening) return;
+    main().CloseGameSockets();
+    main().TimerError->stop();
+    for (const lobby::Handshake::Peer& guest : handshake_.SeatedPeers())
+        sendStartMessage(lobby::MessageKind::Refusal, guest.IP, guest.Port);
+    handshake_.Start(lobby::Role::Host);
 }
 
 void TForm14::ServerEntameJeu() {
@@ -207,10 +262,8 @@ void TForm14::ServerEntameJeu() {
     std::array<net::LobbySlot, 2> seats;
     for (int i = 0; i < 2; ++i) seats[i] = net::LobbySlot{chosen[i].Name, chosen[i].State, chosen[i].IP};
     if (!main().ServerEntameJeu(seats, LocalIPAddress)) {
-        // Nothing can be hosted: the guests hear it is off, and the player leaves the lobby
-        // with the reason, instead of staying logged in behind a logged-out look.
-        for (const aJoueur& o : chosen)
-            if (o.State != 3 && !o.IP.empty()) sendStartMessage(lobby::MessageKind::Refusal, o.IP, o.Port);
+        // Nothing can be hosted: the player leaves the lobby with the reason, instead of
+        // staying logged in behind a logged-out look; leaving tells the guests it is off.
         ToolButton6Click();
         platform::ShowMessage(S(main().StatusBar1->currentMessage().trimmed()), platform::SiteCaption);
         return;
@@ -272,7 +325,8 @@ void TForm14::SendClosingRequests(bool abandon) {
     const Settings& s = AppSettings();
     if (s.IsProxy) quick.Proxy = platform::HttpProxyAddress{s.ProxyAddress, s.ProxyPort, {}, {}};
     if (abandon) lobby::GetInetFile(Requests().Abandon(), ignored, quick);
-    if (LoggedIn()) lobby::GetInetFile(Requests().Leave(), ignored, quick);
+    // A log-in on its way may still list the player: it is left as well.
+    if (LoggedIn() || LoggingIn()) lobby::GetInetFile(Requests().Leave(), ignored, quick);
 }
 
 } // namespace client

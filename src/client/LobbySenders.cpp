@@ -5,6 +5,7 @@
 #include "client/Vuesc.h"
 #include "lobby/Counter.h"
 #include "lobby/RequestMaker.h"
+#include "platform/HttpComponent.h"
 
 namespace client {
 
@@ -22,6 +23,16 @@ void SendLobbyRequest(int code, const std::string& encodedUrl) {
     lobby::Senders& senders = lobby::AppSenders();
     senders.ApplyProxy(s.IsProxy, s.ProxyAddress, s.ProxyPort);
     senders.Send(code, encodedUrl);
+}
+
+void PostLobbyNotice(QObject* owner, const std::string& encodedUrl) {
+    auto* http = new platform::HttpComponent(QStringLiteral("Notice"), owner);
+    const Settings& s = AppSettings();
+    if (s.IsProxy) http->SetProxy(s.ProxyAddress, s.ProxyPort);
+    http->SetDeadline(lobby::Senders::DeadlineMs);
+    QObject::connect(http, &platform::HttpComponent::Success, http, &QObject::deleteLater);
+    QObject::connect(http, &platform::HttpComponent::Failure, http, &QObject::deleteLater);
+    if (!http->Get(encodedUrl)) http->deleteLater();
 }
 
 } // namespace client

@@ -26,4 +26,13 @@ QUrl PageRequestUrl(const std::string& address) {
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 
+bool FromSite(const QUrl& page, const std::string& siteAddress) {
+    const QUrl site = PageRequestUrl(siteAddress);
+    if (!page.isValid() || !site.isValid() || site.host().isEmpty()) return false;
+    const auto defaultPort = [](const QUrl& u) { return u.scheme() == "https" ? 443 : u.scheme() == "http" ? 80 : -1; };
+    return page.scheme().compare(site.scheme(), Qt::CaseInsensitive) == 0 &&
+           page.host().compare(site.host(), Qt::CaseInsensitive) == 0 &&
+           page.port(defaultPort(page)) == site.port(defaultPort(site));
+}
+
 } // namespace client

@@ -11,4 +11,9 @@ namespace client {
 
 QUrl PageRequestUrl(const std::string& address);
 
+// The page comes from the site itself: the same scheme, host and port (an omitted port is the
+// scheme's own) as the site's address. Any other page (another site, another port, a local
+// file) is outside the program and never commands it.
+bool FromSite(const QUrl& page, const std::string& siteAddress);
+
 } // namespace client

@@ -88,11 +88,16 @@ public:
     // so that they reach the site before the process ends.
     void SendClosingRequests(bool abandon);
 
+    // Game-start notices posted whose reply has not come yet.
+    int NoticesOnTheirWay() const;
+
     // The lobby's values as the requests carry them, and the maker of the requests (it
     // steps the request counter as each request's row says).
     lobby::LobbyIdentity CurrentIdentity() const;
     lobby::RequestMaker Requests();
     bool LoggedIn() const { return ToolButton6->isEnabled(); }
+    // Connect has sent the session's log-in and its reply has not come yet.
+    bool LoggingIn() const { return sessionAccount_.has_value() && Http->Busy(1); }
     // The kind suffix of the competition shown (" (C)" and the like).
     std::string CompetitionSuffix() const;
     int ReturnIndexIP(const std::string& ip, int port) const;
@@ -137,6 +142,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     TForm1& main();
@@ -145,6 +151,13 @@ private:
     bool send(int code, const std::string& url, bool quiet = false);
     void replied(int code, const QByteArray& body);
     void setHeaders();  // the user list's column titles in the language in force
+    // The list of competitions holds only "(None competition)".
+    void noCompetitions();
+    // The user list's first cell holds the text of this key ("Not connected" and the like),
+    // rewritten when the language changes.
+    void firstCell(const char* key);
+    static constexpr const char* NotConnected = "Not connected";
+    static constexpr const char* NoneConnected = "None connected player";
     void disconnectedLook();
     void loggedInLook();
     void refused(const std::string& reason);
@@ -168,6 +181,12 @@ private:
     bool answerStart(const lobby::aMessage& m);
     void answerGo(const lobby::aMessage& m);
     void hostGaveUp();
+    // The listed player of that index of LobbyUsers, and the sender of a message as listed.
+    lobby::Handshake::Peer peerOf(int who) const;
+    lobby::Handshake::Peer senderOf(const lobby::aMessage& m) const;
+    void seat(const lobby::Handshake::Peer& p);
+    // Disconnect during a host's set-up: its game socket closes and its guests hear it is off.
+    void endSetUp();
     // A reply of the session in course: polls, user lists and notices of a session that has
     // ended change nothing.
     bool sessionOpen() const { return !StopPolling && LoggedIn(); }
@@ -175,7 +194,9 @@ private:
     TForm1* main_;
     std::set<int> quiet_;  // components whose running request ignores its failure
     bool competitionsRead_ = false;
-    bool connectAfterCheck_ = false;  // Connect was pressed before the competitions were known
+    bool connectAfterCheck_ = false;
+    bool noCompetition_ = false;
+    const char* firstCellKey_ = nullptr;  // Connect was pressed before the competitions were known
     lobby::LobbyIdentity identity_;
     lobby::Handshake handshake_;
     // The account the session logged in with: every request of the session carries it, until

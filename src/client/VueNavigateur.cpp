@@ -83,7 +83,16 @@ void TForm15::WBDocumentComplete() {
     WBProgressChange();
 }
 
-void TForm15::WBProgressChange() { RunTitleCommand(S(WB->title()), TitleArmed, *this); }
+void TForm15::WBProgressChange() {
+    // Only the site's own pages command the program; a page of any other site, whatever its
+    // title, is only shown (and its title is not examined again until a page has loaded).
+    TForm1* main = AppForms().Form1;
+    if (!main || !FromSite(WB->url(), main->WebPagesBaseUrl)) {
+        TitleArmed = false;
+        return;
+    }
+    RunTitleCommand(S(WB->title()), TitleArmed, *this);
+}
 
 void TForm15::closeEvent(QCloseEvent* event) {
     if (TForm1* main = AppForms().Form1) main->Web1->setChecked(false);

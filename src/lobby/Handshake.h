@@ -1,8 +1,8 @@
 #pragma once
+#include <compare>
 #include <set>
 #include <span>
 #include <string>
-#include <utility>
 
 // The game-start handshake's rules, written once: what a relayed message of each kind does,
 // by this side's role and set-up state and by who sent it. A combination the table does not
@@ -60,7 +60,15 @@ const char* NameOf(Step step);
 // the sender's message does.
 class Handshake {
 public:
-    using Peer = std::pair<std::string, int>;  // address and game port, as the user list has them
+    // A listed player: address and game port as the user list has them, and the nickname
+    // listed there. Another nickname listed later at the same address and port is another
+    // player: it is neither invited nor seated.
+    struct Peer {
+        std::string IP;
+        int Port = 0;
+        std::string Name;
+        auto operator<=>(const Peer&) const = default;
+    };
 
     // A new session (or the set-up given up): idle, nobody invited or seated.
     void Start(Role role);
@@ -78,6 +86,9 @@ public:
     void Play() { phase_ = Phase::InGame; }
 
     Party Classify(const Peer& sender) const;
+    // The player holds an opponent slot of this side's set-up (its guest, or its host).
+    bool Seated(const Peer& p) const { return seated_.count(p) > 0; }
+    const std::set<Peer>& SeatedPeers() const { return seated_; }
     Step StepFor(int kind, const Peer& sender) const;
     // The host's go goes once to each guest of its set-up: true the first time only.
     bool FirstGo(const Peer& guest) { return answered_.insert(guest).second; }

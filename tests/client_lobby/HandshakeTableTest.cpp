@@ -56,7 +56,8 @@ bool PollOnce(LobbyWindows& w, const std::string& records) {
     const std::size_t before = w.site.Count("5");
     l.PollPhase = 0;
     l.Timer4Timer();
-    const bool read = WaitFor([&] { return w.site.Count("5") > before && !l.Http->Busy(5); });
+    const bool read =
+        WaitFor([&] { return w.site.Count("5") > before && !l.Http->Busy(5) && l.NoticesOnTheirWay() == 0; });
     Pump(20);
     return read;
 }

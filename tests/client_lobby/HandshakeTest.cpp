@@ -395,6 +395,7 @@ TEST(Handshake, AHostWithTheComputerStartsOnOneAcceptanceAndStartsOnlyTheGuest) 
     ASSERT_TRUE(w.PollMessages("*05:" + MessageRecordText(2, "127.0.0.1", 3003) + "*"));
     l.Button3Click();
     ASSERT_TRUE(w.main().GameHost && w.main().GameHost->IsListening());
+    ASSERT_TRUE(WaitFor([&] { return l.NoticesOnTheirWay() == 0; }));
     const auto sent = w.site.Of("04");
     ASSERT_EQ(sent.size(), 1u) << "no acceptance is sent: the game starts at once";
     EXPECT_EQ(sent[0].key("wtype"), "7");

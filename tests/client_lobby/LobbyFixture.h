@@ -37,7 +37,8 @@ struct LobbyWindows {
     bool Poll(const std::string& code, std::size_t before) {
         lobby().Timer4Timer();
         return WaitFor([&] {
-            return site.Count(code) > before && lobby().Timer4->isActive() && !lobby().Http->Busy(7);
+            return site.Count(code) > before && lobby().Timer4->isActive() && !lobby().Http->Busy(7) &&
+                   lobby().NoticesOnTheirWay() == 0;
         });
     }
     bool PollMessages(const std::string& reply) {

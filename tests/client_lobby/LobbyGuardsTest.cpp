@@ -167,6 +167,7 @@ TEST(LobbyGuards, AFailedListenTellsTheUserLeavesTheLobbyAndReleasesTheGuest) {
     ASSERT_EQ(w.windows.messages.texts.size(), 1u);
     EXPECT_EQ(w.windows.messages.texts[0].rfind("The game server could not listen on its port.", 0), 0u)
         << w.windows.messages.texts[0];
+    ASSERT_TRUE(WaitFor([&] { return l.NoticesOnTheirWay() == 0; }));
     EXPECT_TRUE(Sent(w, 7).empty());
     ASSERT_EQ(Sent(w, 3).size(), 1u) << "the guest hears the game is off";
     EXPECT_EQ(Sent(w, 3)[0].key("wportdestin"), "3002");

@@ -1,6 +1,8 @@
 // Where a lobby session ends: late replies after Disconnect, a log in answered with a page,
 // and the close of the window.
 #include "LobbyFixture.h"
+#include "client/LobbySenders.h"
+#include "client/LoginCheck.h"
 #include "client/VueOptions.h"
 
 namespace {
@@ -117,4 +119,77 @@ TEST(LobbySession, ARefusedAccountLeavesTheOptionsShowingAsTheUserHasThem) {
     ASSERT_TRUE(WaitFor([&] { return !w.windows.messages.texts.empty(); }));
     EXPECT_TRUE(options.isVisible());
     EXPECT_NE(options.Outline1->currentItem(), page);
+}
+
+// An account check (00) on its way when the player connects, its reply before or after the
+// log-in's, or one sent during the session (the options window closed): the session keeps
+// polling and its competition.
+TEST(LobbySession, AnAccountCheckOnItsWayNeverEndsTheSessionsPolling) {
+    enum class When { BeforeTheLogInsReply, AfterTheLogInsReply, DuringTheSession };
+    for (When when : {When::BeforeTheLogInsReply, When::AfterTheLogInsReply, When::DuringTheSession}) {
+        const int n = int(when);
+        LobbyWindows w;
+        client::TForm14& l = w.lobby();
+        // A first session reads the competitions, so that Connect sends no check of its own.
+        ASSERT_TRUE(w.LogIn(Users)) << n;
+        l.ToolButton6Click();
+        ASSERT_TRUE(WaitFor([&] { return l.ToolButton5->isEnabled(); })) << n;
+        if (when == When::DuringTheSession) ASSERT_TRUE(w.LogIn(Users)) << n;
+        const std::string combo = l.ComboBox1->currentText().toStdString();
+
+        w.site.HoldCodes(when == When::BeforeTheLogInsReply ? std::vector<std::string>{"00", "01"}
+                                                            : std::vector<std::string>{"00"});
+        client::SendThroughLobby(client::NextLoginCheck());
+        ASSERT_TRUE(WaitFor([&] { return w.site.Held() == 1; })) << n;
+        if (when == When::BeforeTheLogInsReply) {
+            w.site.Queue("01", Users);
+            l.ToolButton5Click();
+            ASSERT_TRUE(WaitFor([&] { return w.site.Held() == 2; })) << n;
+            w.site.Release();  // the check's reply first, then the log-in's
+            ASSERT_TRUE(WaitFor([&] { return l.LoggedIn(); })) << n;
+        } else if (when == When::AfterTheLogInsReply) {
+            ASSERT_TRUE(w.LogIn(Users)) << n;
+            w.site.Release();
+        } else {
+            w.site.Release();
+        }
+        ASSERT_TRUE(WaitFor([&] { return !l.Http->Busy(0); })) << n;
+        Pump(20);
+        EXPECT_TRUE(l.Timer4->isActive()) << n;
+        EXPECT_FALSE(l.StopPolling) << n;
+        EXPECT_EQ(l.ComboBox1->currentText().toStdString(), combo) << n;
+        ASSERT_TRUE(w.PollMessages("*05:*")) << n << ": the next poll is answered and polls on";
+    }
+}
+
+// Closing the client while its log-in is on its way leaves the lobby: the site would list a
+// player that has gone.
+TEST(LobbySession, ClosingTheClientWhileItsLogInIsOnItsWaySendsTheLeave) {
+    LobbyWindows w;
+    w.site.HoldCodes({"01"});
+    w.lobby().ToolButton5Click();
+    ASSERT_TRUE(WaitFor([&] { return w.site.Held() == 1; }));
+    ASSERT_FALSE(w.lobby().LoggedIn());
+    w.main().close();
+    ASSERT_EQ(w.site.Count("02"), 1u);
+    EXPECT_EQ(w.site.Of("02")[0].key("wsurnom"), "Anna");
+    w.site.Release();
+}
+
+// A banner page that arrives during a session (logged in with Game > Connect before it came)
+// leaves the menu as the session has it: Disconnect on, Connect off.
+TEST(LobbySession, ABannerThatArrivesDuringASessionKeepsDisconnectOn) {
+    LobbyWindows w;
+    ASSERT_TRUE(w.LogIn(Users));
+    w.main().PUBProgressChange("MORVATEL 3.0.3");
+    EXPECT_FALSE(w.main().Connect1->isEnabled());
+    EXPECT_TRUE(w.main().Disconnect1->isEnabled());
+    EXPECT_TRUE(w.main().Web1->isEnabled());
+    // Its login check leaves the session polling.
+    ASSERT_TRUE(WaitFor([&] { return w.site.Count("00") == 2 && !w.lobby().Http->Busy(0); }));
+    ASSERT_TRUE(w.PollMessages("*05:*"));
+    w.lobby().ToolButton6Click();
+    ASSERT_TRUE(WaitFor([&] { return w.lobby().ToolButton5->isEnabled(); }));
+    EXPECT_TRUE(w.main().Connect1->isEnabled());
+    EXPECT_FALSE(w.main().Disconnect1->isEnabled());
 }

@@ -221,3 +221,9 @@ TEST(LobbyWindow, SearchSelectsTheExactNameOrSaysItIsMissing) {
 }
 
 } // namespace
+
+// The send button is named as the composer it opens: "Send...".
+TEST(LobbyWindow, TheSendButtonReadsSendWithItsDots) {
+    LobbyWindows w;
+    EXPECT_EQ(w.lobby().ButtonSend->text().toStdString(), "Send...");
+}

@@ -155,3 +155,44 @@ TEST_F(Browser, TheHomeFollowsTheAccountAndClosingTheOptionsShowsItsHomePage) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return w.web.CountStartingWith("/red/index.php?lg=Zed&pw=k%20y&dwl=1&opt=10&lang=us") == 1; }, 20000));
 }
+
+// Pages of another web server (another port is another site) command nothing, whatever their
+// titles: the account stays in the settings and in param.ini, no check goes out, nothing is
+// fetched; the site's own pages still command.
+TEST_F(Browser, PagesOfAnotherSiteCommandNothing) {
+    client::AppSettings().Surname = "anna";
+    client::AppSettings().NetPassword = "secret";
+    client::SaveIniFile();
+    TinyWebServer other;
+    other.SetPage("/login.html", "Logging mallory&his-password");
+    other.SetPage("/zed.html", "Downloading 1!zed.zip!10");
+    other.SetFile("/files/themes/zed.zip", ZipWithTool({{"themes/zed.thm", "t"}}));
+    w.web.SetFile("/files/themes/zed.zip", ZipWithTool({{"themes/zed.thm", "t"}}));
+    const int checks = w.web.CountStartingWith("/all/page0.php?req=00");
+    for (const char* page : {"login.html", "zed.html"}) {
+        bool loaded = false;
+        auto c = QObject::connect(browser->WB, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
+        browser->Go(other.Url() + page);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 20000)) << page;
+        QObject::disconnect(c);
+        EXPECT_EQ(browser->WB->title().toStdString(), page == std::string("login.html") ? "Logging mallory&his-password"
+                                                                                     : "Downloading 1!zed.zip!10");
+    }
+    // A page of the site itself after them: once it has commanded, the others surely had
+    // their chance.
+    w.web.SetPage("/red/login.html", "Logging bob&pw");
+    ASSERT_TRUE(visit("red/login.html"));
+    ASSERT_TRUE(w.waitForRequests("/all/page0.php?req=00&wsurnom=bob", 1));
+    EXPECT_EQ(w.web.CountStartingWith("/all/page0.php?req=00"), checks + 1) << "the site's page's check only";
+    EXPECT_EQ(w.web.CountStartingWith("/all/page0.php?req=00&wsurnom=mallory"), 0);
+    EXPECT_EQ(other.CountStartingWith("/files/"), 0);
+    EXPECT_EQ(w.web.CountStartingWith("/files/"), 0);
+    EXPECT_FALSE(Exists(w.inFolder("themes/zed.thm")));
+    EXPECT_EQ(client::AppSettings().Surname, "bob");
+    QFile ini(QString::fromStdString(w.inFolder("param.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray saved = ini.readAll();
+    EXPECT_FALSE(saved.contains("mallory"));
+    EXPECT_FALSE(saved.contains("his-password"));
+    EXPECT_TRUE(saved.contains("bob"));
+}

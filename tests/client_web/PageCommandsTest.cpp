@@ -2,6 +2,7 @@
 #include "OnlineWindows.h"
 #include <QUrl>
 
+#include "client/PageAddress.h"
 #include "client/PageCommands.h"
 #include "settings/ThemeFile.h"
 
@@ -246,4 +247,26 @@ TEST_F(Online, AFinishedDownloadSaysSoAndShowsItsListAgain) {
     EXPECT_EQ(WaitForDownload(download), client::TForm10::Outcome::Extracted);
     EXPECT_EQ(w.main().StatusBar1->currentMessage().toStdString(), "Download finished: zed.zip");
     EXPECT_EQ(browser.visited, (std::vector<std::string>{page(3), page(3)}));
+}
+
+// A page is the site's own only with the site's scheme, host and port (an omitted port being
+// the scheme's); anything else, however alike, is another site.
+TEST(PageOrigin, OnlyTheSitesSchemeHostAndPortAreTheSite) {
+    const std::string site = "http://site.example:8080/red/index.php";
+    const std::pair<const char*, bool> rows[] = {
+        {"http://site.example:8080/red/login.html", true},
+        {"http://SITE.example:8080/other/page?x=1", true},
+        {"http://site.example:8081/red/login.html", false},
+        {"http://site.example/red/login.html", false},
+        {"https://site.example:8080/red/login.html", false},
+        {"http://evil.example:8080/red/login.html", false},
+        {"http://site.example.evil.example:8080/", false},
+        {"file:///red/login.html", false},
+        {"about:blank", false},
+        {"", false},
+    };
+    for (const auto& [page, same] : rows) EXPECT_EQ(client::FromSite(QUrl(page), site), same) << page;
+    EXPECT_TRUE(client::FromSite(QUrl("http://site.example:80/x"), "http://site.example/red/index.php"));
+    EXPECT_TRUE(client::FromSite(QUrl("https://site.example/x"), "https://site.example:443/"));
+    EXPECT_FALSE(client::FromSite(QUrl("http://site.example/x"), "")) << "no site, no commands";
 }

@@ -22,7 +22,8 @@
 #include "platform/Latin1.h"
 
 // Captions, titles, hints, menu titles, group and tab titles, status texts, and the items of
-// lists, drop-down lists, trees and table headings, of root and every widget below it.
+// lists, drop-down lists, trees, table headings and table cells, of root and every widget
+// below it.
 inline std::vector<QString> ShownTexts(QObject* root) {
     std::vector<QString> texts;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
@@ -43,9 +44,13 @@ inline std::vector<QString> ShownTexts(QObject* root) {
             for (int i = 0; i < l->count(); ++i) texts.push_back(l->item(i)->text());
         if (auto* t = qobject_cast<QTreeWidget*>(w))
             for (QTreeWidgetItemIterator it(t); *it; ++it) texts.push_back((*it)->text(0));
-        if (auto* t = qobject_cast<QTableWidget*>(w))
+        if (auto* t = qobject_cast<QTableWidget*>(w)) {
             for (int c = 0; c < t->columnCount(); ++c)
                 if (QTableWidgetItem* h = t->horizontalHeaderItem(c)) texts.push_back(h->text());
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (QTableWidgetItem* cell = t->item(r, c)) texts.push_back(cell->text());
+        }
     }
     for (QAction* a : root->findChildren<QAction*>()) texts.push_back(a->text());
     return texts;
@@ -70,7 +75,8 @@ inline Wordings DifferingWordings(const std::vector<std::string>& entries) {
     return w;
 }
 
-// Fails for every shown text (less a leading blank and a "..." or " :" suffix) that is a
+// Fails for every shown text (less a leading blank and a "..." or " :" suffix, and read
+// inside its brackets when it is one parenthesised item, "(None competition)" say) that is a
 // wording of the other language. Returns how many non-empty texts were looked at.
 inline int ExpectNoForeignText(const std::vector<QString>& shown, const std::set<std::string>& foreign,
                                const std::set<std::string>& own, const char* language) {
@@ -80,6 +86,7 @@ inline int ExpectNoForeignText(const std::vector<QString>& shown, const std::set
         ++seen;
         std::string text = platform::S(s);
         if (text.size() > 1 && text.front() == ' ') text.erase(0, 1);
+        if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
         for (const char* suffix : {"...", " :"})
             if (text.ends_with(suffix) && foreign.count(text.substr(0, text.size() - std::strlen(suffix))))
                 text.resize(text.size() - std::strlen(suffix));
