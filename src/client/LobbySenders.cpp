@@ -5,7 +5,7 @@
 #include "client/Vuesc.h"
 #include "lobby/Counter.h"
 #include "lobby/RequestMaker.h"
-#include "platform/HttpComponent.h"
+#include "lobby/Notice.h"
 
 namespace client {
 
@@ -26,13 +26,13 @@ void SendLobbyRequest(int code, const std::string& encodedUrl) {
 }
 
 void PostLobbyNotice(QObject* owner, const std::string& encodedUrl) {
-    auto* http = new platform::HttpComponent(QStringLiteral("Notice"), owner);
     const Settings& s = AppSettings();
-    if (s.IsProxy) http->SetProxy(s.ProxyAddress, s.ProxyPort);
-    http->SetDeadline(lobby::Senders::DeadlineMs);
-    QObject::connect(http, &platform::HttpComponent::Success, http, &QObject::deleteLater);
-    QObject::connect(http, &platform::HttpComponent::Failure, http, &QObject::deleteLater);
-    if (!http->Get(encodedUrl)) http->deleteLater();
+    lobby::NoticeRoute route;
+    route.useProxy = s.IsProxy;
+    route.proxyAddress = s.ProxyAddress;
+    route.proxyPort = s.ProxyPort;
+    route.deadlineMs = lobby::Senders::DeadlineMs;
+    lobby::PostNotice(owner, encodedUrl, route);
 }
 
 } // namespace client

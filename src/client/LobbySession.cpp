@@ -208,6 +208,20 @@ void TForm14::refused(const std::string& reason) {
     enableConnect(true);
     w.NewGame1->setEnabled(true);
     w.UpdateNetOptionsForm(true);
+    lobby::AppCounters().Refused();
+    StopPolling = false;
+    Timer4->stop();
+    // A poll the site refuses ends a session it no longer holds: the window looks and acts
+    // logged out (what the session's requests still answer changes nothing), and a game
+    // being set up is given up as Disconnect gives it up. All of it before the box, whose
+    // event loop would otherwise run a session that is over.
+    if (LoggedIn()) {
+        for (int code : {3, 5}) Http->Component(code).Abort();
+        ToolButton6->setEnabled(false);
+        w.Disconnect1->setEnabled(false);
+        endSetUp();
+        disconnectedLook();
+    }
     if (reason == "tm") {
         platform::ShowMessage(Ui("This competition is not opened now."), platform::SiteCaption);
     } else if (reason == "ar") {
@@ -218,9 +232,6 @@ void TForm14::refused(const std::string& reason) {
                                   platform::SiteCaption) == platform::MsgAnswer::Ok)
             w.OpenNetworkOptions();
     }
-    lobby::AppCounters().Refused();
-    StopPolling = false;
-    Timer4->stop();
 }
 
 void TForm14::NMHTTP1Success(const std::string& body) {

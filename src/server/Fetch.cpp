@@ -2,7 +2,7 @@
 #include <QUrl>
 
 #include "lobby/GetInetFile.h"
-#include "platform/HttpComponent.h"
+#include "lobby/Notice.h"
 #include "server/ServerSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/SiteUrl.h"
@@ -24,14 +24,14 @@ void FetchBlocking(const std::string& url) {
 }
 
 void PostNotice(QObject* owner, const std::string& url) {
-    auto* http = new platform::HttpComponent(QStringLiteral("Notice"), owner);
     const ServerSettings& s = AppSettings();
-    if (s.IsProxy) http->SetProxy(s.ProxyAddress, s.ProxyPort);
-    http->SetTimeout(NoticeDeadlineMs);
-    http->SetDeadline(NoticeDeadlineMs);
-    QObject::connect(http, &platform::HttpComponent::Success, http, &QObject::deleteLater);
-    QObject::connect(http, &platform::HttpComponent::Failure, http, &QObject::deleteLater);
-    if (!http->Get(url)) http->deleteLater();
+    lobby::NoticeRoute route;
+    route.useProxy = s.IsProxy;
+    route.proxyAddress = s.ProxyAddress;
+    route.proxyPort = s.ProxyPort;
+    route.timeoutMs = NoticeDeadlineMs;
+    route.deadlineMs = NoticeDeadlineMs;
+    lobby::PostNotice(owner, url, route);
 }
 
 std::function<bool(const std::string&)> OpenInBrowser = [](const std::string& url) {

@@ -193,3 +193,34 @@ TEST(LobbySession, ABannerThatArrivesDuringASessionKeepsDisconnectOn) {
     EXPECT_TRUE(w.main().Connect1->isEnabled());
     EXPECT_FALSE(w.main().Disconnect1->isEnabled());
 }
+
+// A poll the site refuses (a site that no longer holds the session) ends the session: the
+// reason is told once, the window looks logged out, nothing polls any more, and Connect logs
+// in again.
+TEST(LobbySession, APollTheSiteRefusesEndsTheSession) {
+    struct Case {
+        std::string code, reason, told;
+    };
+    for (const Case& c : {Case{"03", "ar", "Wait one minute before reconnecting."},
+                          Case{"5", "ar", "Wait one minute before reconnecting."},
+                          Case{"03", "tm", "This competition is not opened now."}}) {
+        SCOPED_TRACE(c.code + " refused with " + c.reason);
+        LobbyWindows w;
+        ASSERT_TRUE(w.LogIn(Users));
+        client::TForm14& l = w.lobby();
+        w.windows.messages.texts.clear();
+        w.site.Queue(c.code, "*rj:" + c.reason + "**");
+        l.PollPhase = c.code == "5" ? 0 : 1;
+        l.Timer4Timer();
+        ASSERT_TRUE(WaitFor([&] { return !w.windows.messages.texts.empty() && !l.Http->Busy(7); }));
+        const std::size_t sent = w.site.Requests().size();
+        Pump(300);
+        EXPECT_EQ(w.windows.messages.texts, std::vector<std::string>{c.told});
+        ExpectLoggedOutLook(w, "after the refusal");
+        EXPECT_FALSE(l.LoggedIn());
+        EXPECT_EQ(w.site.Requests().size(), sent) << "no poll of a session the site has ended";
+
+        ASSERT_TRUE(w.LogIn(Users));
+        EXPECT_EQ(l.RowCount(), 3);
+    }
+}

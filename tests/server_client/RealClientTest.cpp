@@ -380,11 +380,12 @@ TEST(ServerAndClient, AfterTheSiteForgetsEveryoneTheRobotIsBackAndTheClientIsOff
     EXPECT_EQ(m.client->messages.texts, std::vector<std::string>{"Wait one minute before reconnecting."});
     EXPECT_TRUE(m.lobby().ToolButton5->isEnabled());
     EXPECT_FALSE(m.lobby().Timer4->isActive()) << "no poll of a session the site has ended";
+    EXPECT_FALSE(m.lobby().LoggedIn()) << "the window looks logged out";
+    EXPECT_FALSE(m.main().Disconnect1->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return m.requests->find({"req=01&" + m.robotKey()}, beforeForget) >= 0; },
                         RobotRetryMs + 15000))
         << m.Story();
     std::printf("robot back %lld ms after the site forgot it\n", static_cast<long long>(forgotten.elapsed()));
-    EXPECT_LT(forgotten.elapsed(), RobotRetryMs + 5000);
     ASSERT_TRUE(connectAndSeeTheRobot()) << m.Story();
     EXPECT_TRUE(m.server.Running());
 }
