@@ -4,12 +4,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lobby/Counter.h"
 #include "lobby/GetInetFile.h"
 #include "lobby/Replies.h"
 #include "lobby/RequestMaker.h"
 #include "net/NetSupport.h"
+
+// The check for ScriptedGuest::Meet when the server runs in this process: its last user
+// list (the robot window's LobbyUsers) holds that nickname.
+inline std::function<bool()> ListedIn(const std::vector<lobby::cJoueur>& users, const std::string& nick) {
+    return [&users, nick] {
+        return std::any_of(users.begin(), users.end(),
+                           [&](const lobby::cJoueur& u) { return u.NameOther == nick || u.NameC == nick; });
+    };
+}
 
 // A guest that meets the server through the lobby with its own requests (blocking, as a
 // script would), then plays through the real guest side of the game link, choosing the
