@@ -377,10 +377,11 @@ bool ResultShownOnTheGuest(client::TForm1& main, ScriptedHost& host) {
 // all the same: the link closed, the table, the next-round button and the chat button gone,
 // one result where one is due; then a new game asks nothing and reports nothing.
 TEST(GameEnds, AGuestsGameThatEndsBetweenTwoHandsIsDropped) {
-    enum class End { TheClockRunsOut, TheHostLeaves };
-    for (End end : {End::TheClockRunsOut, End::TheHostLeaves}) {
+    enum class End { TheClockRunsOut, TheHostLeaves, TheUserStopsIt };
+    for (End end : {End::TheClockRunsOut, End::TheHostLeaves, End::TheUserStopsIt}) {
         const bool clock = end == End::TheClockRunsOut;
-        SCOPED_TRACE(clock ? "the guest's clock runs out" : "the host leaves");
+        const bool stop = end == End::TheUserStopsIt;
+        SCOPED_TRACE(clock ? "the guest's clock runs out" : stop ? "the user connects to the lobby" : "the host leaves");
         LobbyWindows w;
         client::AppSettings().CpuSpeed = 12;
         client::TForm1& main = w.main();
@@ -392,6 +393,7 @@ TEST(GameEnds, AGuestsGameThatEndsBetweenTwoHandsIsDropped) {
         ASSERT_TRUE(ResultShownOnTheGuest(main, host));
 
         if (clock) main.TimeUp->start(50);  // the guest never asks for the next hand
+        else if (stop) w.lobby().ToolButton5Click();  // "Do you really want to stop the game ?" Yes
         else host.Leave();
         ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
         EXPECT_TRUE(main.Button1->isHidden());
@@ -400,26 +402,32 @@ TEST(GameEnds, AGuestsGameThatEndsBetweenTwoHandsIsDropped) {
         EXPECT_FALSE(main.Timer1->isActive());
         EXPECT_FALSE(main.TimeUp->isActive());
         EXPECT_FALSE(main.GameGuest->IsConnected());
-        if (clock) {
+        const std::size_t due = clock || stop ? 1u : 0u;  // the abandon of the one who left
+        if (due) {
             EXPECT_TRUE(WaitFor([&] { return host.LinkClosed(); })) << "the host is told";
-            EXPECT_EQ(Count(w.windows.messages.texts, LostByTime), 1);
             ASSERT_TRUE(WaitFor([&] { return w.site.Count("08") >= 1; }));
+        }
+        if (clock) {
+            EXPECT_EQ(Count(w.windows.messages.texts, LostByTime), 1);
             EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), GameIsOver);
+        } else if (stop) {
+            EXPECT_EQ(Count(w.windows.messages.texts, StopQuestion), 1);
         } else {
             EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), "One of the players have left the game.");
         }
         Pump(300);
         const auto results = w.site.Of("08");
-        ASSERT_EQ(results.size(), clock ? 1u : 0u);
-        if (clock) EXPECT_EQ(results[0].key("wres"), "5");
+        ASSERT_EQ(results.size(), due);
+        if (due) EXPECT_EQ(results[0].key("wres"), "5");
 
         // Nothing is left to stop: a new game asks nothing and reports nothing.
+        const int questions = Count(w.windows.messages.texts, StopQuestion);
         main.NouvellePartieLocal();
-        EXPECT_EQ(Count(w.windows.messages.texts, StopQuestion), 0);
+        EXPECT_EQ(Count(w.windows.messages.texts, StopQuestion), questions);
         ASSERT_TRUE(main.CurrentGame);
         EXPECT_FALSE(main.CurrentGame->IsNetworkGame);
         Pump(200);
-        EXPECT_EQ(w.site.Count("08"), clock ? 1u : 0u);
+        EXPECT_EQ(w.site.Count("08"), due);
     }
 }
 
