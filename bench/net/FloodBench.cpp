@@ -10,10 +10,15 @@
 //                                    65,000 characters
 //   bench_flood start-guest [lines]  the main window joins a host that sends its start line
 //                                    again and again during the game, all in one burst
+//   bench_flood deal-guest [lines]   the main window joins a host that sends its deal line
+//                                    again and again in the middle of a hand, all in one
+//                                    burst, with the opponents' pictures 5000 x 5000 pixels
 //
 // The hostile peers run in a child process forked before Qt starts, so the memory measured
 // is the program's alone.
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -33,6 +38,7 @@
 #include "client/ClientFixture.h"
 #include "client/VueInfoJeu.h"
 #include "client/VueInfoMessage.h"
+#include "client/Vuesc.h"
 #include "net/GameLine.h"
 #include "net/GameLinkHost.h"
 
@@ -152,6 +158,42 @@ void hostileHost(int pipeFd, int lines, bool restart) {
     const std::string chat = "9:1&" + std::string(64990, 'y') + "&\r\n";
     for (int i = 0; i < lines && !restart; ++i)
         if (!sendAll(fd, chat)) break;
+    finish(fd);
+    ::close(server);
+}
+
+// The measured side tells the hostile host through this pipe when it may send its burst.
+int goPipe[2] = {-1, -1};
+
+// A host that answers the join with a start line, waits until the guest has its opponents'
+// pictures, then sends the deal line `lines` times in one burst while the hand runs.
+void dealingHost(int pipeFd, int lines) {
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(server, 1);
+    socklen_t len = sizeof a;
+    ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    if (::write(pipeFd, &port, sizeof port) != sizeof port) return;
+    const int fd = ::accept(server, nullptr, nullptr);
+    char buf[64];
+    if (::recv(fd, buf, sizeof buf, 0) <= 0) return;
+    Paquet pack;
+    net::DealTiles deal{};
+    int next = 0;
+    for (auto& hand : deal)
+        for (Domino& d : hand) d = pack.Tiles[next++];
+    sendAll(fd, net::StartGameLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""}, {"1", "0", "3"},
+                                   deal) + "\r\n");
+    char go = 0;
+    if (::read(goPipe[0], &go, 1) != 1) return;
+    std::string burst;
+    for (int i = 0; i < lines; ++i) burst += net::DealLine(deal) + "\r\n";
+    sendAll(fd, burst);
+    ::usleep(3000000);  // the hand goes on a while: the guest's window is watched meanwhile
     finish(fd);
     ::close(server);
 }
@@ -319,6 +361,66 @@ int chatGuest(int argc, char** argv, int lines, bool restart) {
     return 0;
 }
 
+int dealGuest(int argc, char** argv, int lines) {
+    if (::pipe(goPipe) != 0) return 1;
+    Child child = fork([lines](int* fd) { dealingHost(fd[1], lines); });
+    QApplication app(argc, argv);
+    ClientWindows w;
+    client::AppSettings().Surname = "Guesty";
+    client::TForm1& main = w.main();
+    main.FilesBaseUrl.clear();  // the pictures arrive below, as the site's replies would
+    QImage image(5000, 5000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x * 255 / 5000, y * 255 / 5000, ((x / 50) ^ (y / 50)) & 255);
+    }
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 40);
+    int port = 0;
+    (void)!::read(child.fds[0], &port, sizeof port);
+    main.ClientEntameJeu("127.0.0.1", port, "127.0.0.1");
+    QElapsedTimer clock;
+    clock.start();
+    while (!main.CurrentGame && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!main.CurrentGame) return 1;
+    QElapsedTimer decode;
+    decode.start();
+    main.NMHTTPASuccess(picture);
+    main.NMHTTPBSuccess(picture);
+    const qint64 arrivalMs = decode.elapsed();
+    const int dealsBefore = main.CurrentGame->RoundsDealt;
+    long peakKb = statusKb("VmRSS:");
+    QTimer probe;
+    probe.start(100);
+    TickWatch ticks;
+    ticks.watch(&probe);
+    ticks.last = 0;  // a stall from the very start counts
+    (void)!::write(goPipe[1], "g", 1);
+    int dealt = 0;  // the hands dealt by the burst, while the game is there to count them
+    const long before = long{main.GameGuest->Counts().Handled + main.GameGuest->Counts().Refused};
+    qint64 allReadMs = -1;
+    QElapsedTimer burst;
+    burst.start();
+    const auto read = [&] {
+        if (main.CurrentGame) dealt = main.CurrentGame->RoundsDealt - dealsBefore;
+        const long n = long{main.GameGuest->Counts().Handled + main.GameGuest->Counts().Refused};
+        if (allReadMs < 0 && n >= before + lines) allReadMs = burst.elapsed();
+        return n;
+    };
+    const long ms = runSampling(child, read, 600000, peakKb);
+    std::printf("deal lines on the guest window in the middle of a hand: %d (%zu bytes) in one burst, "
+                "pictures %d bytes of 5000 x 5000\n",
+                lines, lines * (net::DealLine(net::DealTiles{}).size() + 2), int(picture.size()));
+    std::printf("  both pictures arrived and decoded in %lld ms\n", static_cast<long long>(arrivalMs));
+    std::printf("  lines handled %d, refused %d; hands dealt %d\n", main.GameGuest->Counts().Handled,
+                main.GameGuest->Counts().Refused, dealt);
+    std::printf("  every line read %lld ms after the go; 100 ms timer: %ld ticks, longest gap %lld ms (run %ld ms)\n",
+                static_cast<long long>(allReadMs), ticks.ticks, static_cast<long long>(ticks.longest), ms);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -329,6 +431,7 @@ int main(int argc, char** argv) {
     if (mode == "chat-host") return chatHost(argc, argv, n > 0 ? n : 110000);
     if (mode == "chat-guest") return chatGuest(argc, argv, n > 0 ? n : 20, false);
     if (mode == "start-guest") return chatGuest(argc, argv, n > 0 ? n : 400, true);
-    std::fprintf(stderr, "usage: bench_flood relay|chat-host|chat-guest|start-guest [n]\n");
+    if (mode == "deal-guest") return dealGuest(argc, argv, n > 0 ? n : 100);
+    std::fprintf(stderr, "usage: bench_flood relay|chat-host|chat-guest|start-guest|deal-guest [n]\n");
     return 2;
 }

@@ -153,11 +153,11 @@ int main(int argc, char** argv) {
         // logging in afresh in case its own presence has lapsed meanwhile.
         QElapsedTimer meeting;
         meeting.start();
-        bool met = guest.Meet("robot");
+        bool met = guest.Meet("robot", ListedIn(main->LobbyUsers, "soak"));
         while (!met && meeting.elapsed() < 120000) {
             ++meetingsAgain;
             guest.Login();
-            met = guest.Meet("robot");
+            met = guest.Meet("robot", ListedIn(main->LobbyUsers, "soak"));
         }
         if (!met || !guest.PlayToTheEnd()) {
             std::printf("game %d did not finish\n", game);

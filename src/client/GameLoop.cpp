@@ -193,6 +193,11 @@ void TForm1::Timer1Timer() {
             titreJeu->clear();
             fillClientArea(CurrentTableColor);
             BitBtn1->hide();
+            // Dropped between two hands: the next-round button and its prompt go too.
+            Button1->hide();
+            if (StatusBar1->currentMessage() == Q(" " + Ui("Click on Following round button.")))
+                setStatus(" " + Ui("The game is over. Click on New Game to begin another."));
+            SurfaceChanged();
         }
         return;
     }
@@ -236,6 +241,11 @@ void TForm1::Timer1Timer() {
 
     // 4. The round's result.
     logResult();
+}
+
+void TForm1::GameEnded() {
+    // Between two hands Timer1 rests; it runs again for the one tick that drops the game.
+    if (CurrentGame && CurrentGame->GameOver && !Timer1->isActive()) Timer1->start();
 }
 
 void TForm1::logResult() {

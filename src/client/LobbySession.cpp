@@ -73,6 +73,7 @@ bool TForm14::stopOnGameRunning() {
     }
     w.CurrentGame->GameOver = true;
     w.GameAborted = true;
+    w.GameEnded();
     w.FillTable();
     return true;
 }

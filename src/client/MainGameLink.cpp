@@ -82,7 +82,9 @@ void MainGameLink::GameStarted(net::JeuNet& game, bool fetchPictures) {
     auto* lobby = lobbyWindow();
     w_.BitBtn1->show();
     w_.BitBtn1->setEnabled(lobby && lobby->CompetitionSuffix() == " (C)");
+    // A fresh game on the same link has the same opponents: their pictures stay.
     if (fetchPictures) w_.FetchNetPictures(game);
+    else w_.ReloadNetPictures(game);
     // A fresh game (also one after a hand every seat has won) starts with no button shown
     // and no clock left from the last one.
     w_.Button1->hide();
@@ -108,6 +110,7 @@ void MainGameLink::Connected() { w_.PlaceNetworkButtons(); }
 void MainGameLink::LinkLost() {
     w_.TimeUp->stop();
     w_.GameAborted = true;
+    w_.GameEnded();
 }
 
 } // namespace client

@@ -49,6 +49,7 @@ void TForm1::FetchNetPictures(Jeu& game) {
     for (int i = 0; i < 2; ++i) {
         const std::string& name = game.Seats[seats[i]].Name;
         NetPictureFile[i].clear();
+        NetPicture[i].reset();
         if (game.IsHost) lobby::AppCounters().Take(lobby::CounterStepOf(lobby::LobbyRow::PictureFetch));
         if (!safeName(name)) continue;
         NetPictureFile[i] = name + ".jpg";
@@ -58,15 +59,13 @@ void TForm1::FetchNetPictures(Jeu& game) {
 }
 
 void TForm1::ReloadNetPictures(Jeu& game) {
+    // The pictures were read and decoded once, when they arrived; a deal only shows them
+    // again (a copy shares the decoded picture).
     TableView* view = tableOf(&game);
     if (!view) return;
     const int seats[2] = {0, 2};
-    for (int i = 0; i < 2; ++i) {
-        if (NetPictureFile[i].empty()) continue;
-        const std::string path = InProgramDir(NetFolder + NetPictureFile[i]);
-        if (GetFileSize(path) > SmallestPicture)
-            if (auto picture = platform::LoadJpeg(path)) view->SeatPictures[seats[i]] = std::move(picture);
-    }
+    for (int i = 0; i < 2; ++i)
+        if (!NetPictureFile[i].empty() && NetPicture[i]) view->SeatPictures[seats[i]] = *NetPicture[i];
 }
 
 void TForm1::netPictureArrived(int slot, const QByteArray& body) {
@@ -79,15 +78,18 @@ void TForm1::netPictureArrived(int slot, const QByteArray& body) {
     file.write(body);
     file.write("\r\n");
     file.close();
+    NetPicture[slot].reset();
     if (GetFileSize(path) <= SmallestPicture) return;
-    if (TableView* view = tableOf(CurrentGame.get()))
-        if (auto picture = platform::LoadJpeg(path)) {
-            view->SeatPictures[slot == 0 ? 0 : 2] = std::move(picture);
-            SurfaceChanged();
-        }
+    NetPicture[slot] = platform::LoadJpeg(path);
+    if (!NetPicture[slot]) return;
+    if (TableView* view = tableOf(CurrentGame.get())) {
+        view->SeatPictures[slot == 0 ? 0 : 2] = *NetPicture[slot];
+        SurfaceChanged();
+    }
 }
 
 void TForm1::netPictureFailed(int slot) {
+    NetPicture[slot].reset();
     TableView* view = tableOf(CurrentGame.get());
     if (!view) return;
     auto& picture = view->SeatPictures[slot == 0 ? 0 : 2];

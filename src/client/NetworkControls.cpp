@@ -108,6 +108,7 @@ void TForm1::TimeUpTimer() {
     GameAborted = true;
     if (CurrentGame) CurrentGame->GameOver = true;
     LocalAbandon = true;
+    GameEnded();
     if (TForm14* lobby = lobbyWindow()) lobby->PostTimeOutAbandon();
     platform::ShowMessage(Ui("You have lost the game because you took too much time to play."),
                           platform::SiteCaption);

@@ -62,6 +62,9 @@ public:
     // The game loop.
     void NouvellePartieLocal();
     void Timer1Timer();
+    // A game marked over outside the tick (a time-out, a lost link, the user's stop): the
+    // tick runs once more, also between two hands where it rests, and drops or keeps it.
+    void GameEnded();
     void Button1Click();
     void Ecriremessage(std::string& text);
 
@@ -102,7 +105,7 @@ public:
     void ApplyPictureProxy();
     // Asks NMHTTPA and NMHTTPB for the pictures of local seats 0 and 2.
     void FetchNetPictures(Jeu& game);
-    // Loads seats 0 and 2 from "players/net" when their pictures were downloaded.
+    // Shows on seats 0 and 2 the opponents' pictures as they were decoded when they arrived.
     void ReloadNetPictures(Jeu& game);
     void NMHTTPASuccess(const QByteArray& body);
     void NMHTTPBSuccess(const QByteArray& body);
@@ -169,6 +172,8 @@ public:
     QToolButton *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton7;
     platform::HttpComponent *NMHTTPA, *NMHTTPB;
     std::array<std::string, 2> NetPictureFile;  // the pictures of local seats 0 and 2 in players/net
+    // Those pictures, decoded once when they arrived (none before, or when they were not real).
+    std::array<std::optional<platform::Bitmap>, 2> NetPicture;
     QWidget* PubArea = nullptr;  // the banner's place on the top panel
     QLabel* Panel4 = nullptr;    // covers the banner until its page has arrived
     QWidget* PUB = nullptr;      // the banner view; none without the browser engine

@@ -50,8 +50,12 @@ void GameLinkGuest::NextRound() {
     JeuNet* g = window_.CurrentNetGame();
     if (!g) return;
     g->RoundOver = false;
-    if (g->AllSeatsWon) clientSendText(JoinLine(LobbyNickname));
-    else if (!g->GameOver) clientSendText(HandRequestLine());
+    if (g->AllSeatsWon) {
+        clientSendText(JoinLine(LobbyNickname));
+    } else if (!g->GameOver) {
+        handAsked_ = true;
+        clientSendText(HandRequestLine());
+    }
 }
 
 void GameLinkGuest::SendChat(const std::string& text) {
@@ -139,7 +143,11 @@ bool GameLinkGuest::handleLine(const GameLine& line) {
     }
 
     case MsgHand:
-        if (g->GameOver) return false;
+        // A deal comes after a hand: this guest's own (it asked for the next one) or the
+        // other guest's request while this hand is over here too. Never in the middle of a
+        // hand, so a host that repeats deal lines cannot deal over a hand being played.
+        if (g->GameOver || !(g->RoundOver || handAsked_)) return false;
+        handAsked_ = false;
         nextHand(*g, line.Deal);
         return true;
 
@@ -167,6 +175,7 @@ bool GameLinkGuest::startGame(const GameLine& line) {
 
     window_.StartReceived();
     window_.FillTable();
+    handAsked_ = false;
 
     NetGameSetup setup;
     static_cast<GameSetup&>(setup) = Setup;

@@ -63,6 +63,8 @@ private:
     GameLinkWindow& window_;
     platform::LineSocket socket_;
     LineCounts counts_;
+    // This guest has asked for the next hand and no deal has come since.
+    bool handAsked_ = false;
 };
 
 } // namespace net

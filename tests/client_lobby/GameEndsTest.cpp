@@ -2,6 +2,9 @@
 // ends with no pig, a host that drops its game, a hand dealt on another guest's request,
 // a game every seat has won a round of, and the question "Do you really want to stop the
 // game ?" while the game changes under it.
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QTest>
 
 #include "LobbyFixture.h"
@@ -62,6 +65,8 @@ public:
     void HostPasses() { host_.pipe().sendLine(net::HostPassLine(1)); }
     void Send(const std::string& line) { host_.pipe().sendLine(line); }
     void Leave() { host_.pipe().socket().abort(); }
+    bool LinkClosed() { return host_.pipe().closed(); }
+    std::size_t HandRequests() { return host_.pipe().withCode('7').size(); }
 
     net::JeuNet* game() { return dynamic_cast<net::JeuNet*>(main_.CurrentGame.get()); }
 
@@ -208,7 +213,7 @@ TEST(GameEnds, TheHostsOwnTimeOutClosesItsGuestsLink) {
     LobbyWindows w("Hosty", 1);
     client::Settings& s = client::AppSettings();
     s.CpuSpeed = 12;
-    s.ServerPort = FreePort();
+    ListenOnAPortChosenWhenListening();
     platform::SetFixedSeed(7);
     client::TForm1& main = w.main();
     ASSERT_TRUE(main.ServerEntameJeu({net::LobbySlot{"CPU", 3, ""}, net::LobbySlot{"Guesty", 1, "127.0.0.1"}},
@@ -219,7 +224,7 @@ TEST(GameEnds, TheHostsOwnTimeOutClosesItsGuestsLink) {
     guest.StatisticsFile = w.windows.folder.path() + "/guest.sta";
     guest.LobbyAddress = "127.0.0.1";
     SideDriver driver(guestWindow, &guest);
-    guest.Connect("127.0.0.1", s.ServerPort);
+    guest.Connect("127.0.0.1", w.HostPort());
     ASSERT_TRUE(WaitFor([&] { return dynamic_cast<JeuNet*>(main.CurrentGame.get()) && guestWindow.Game; }));
 
     // The host's player never moves; the window's own timers run the game and the clock.
@@ -337,7 +342,11 @@ TEST(GameEnds, AfterAGameLostByTimeTheNextOpponentsLeaveIsTold) {
         ASSERT_TRUE(first.Start());
         ASSERT_TRUE(first.ToTheHostsPass());
         first.HostPasses();
-        ASSERT_TRUE(WaitFor([&] { return first.game()->RoundOver && main.TimeUp->isActive(); }));
+        // The round's result is shown: the button waits and the game timer rests.
+        ASSERT_TRUE(WaitFor([&] {
+            return first.game()->RoundOver && !main.Button1->isHidden() && !main.Timer1->isActive() &&
+                   main.TimeUp->isActive();
+        }));
         main.TimeUp->start(50);  // the guest never asks for the next hand
         ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
         EXPECT_EQ(Count(w.windows.messages.texts, LostByTime), 1);
@@ -348,4 +357,231 @@ TEST(GameEnds, AfterAGameLostByTimeTheNextOpponentsLeaveIsTold) {
     second.Leave();
     ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
     EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), "One of the players have left the game.");
+}
+
+namespace {
+
+// The hand the guest shares with the computer is over and its result shown: the next-round
+// button and its prompt, the game timer at rest, the turn clock running for the request.
+bool ResultShownOnTheGuest(client::TForm1& main, ScriptedHost& host) {
+    return WaitFor([&] {
+        return host.game() && host.game()->RoundOver && !host.game()->GameOver && !main.Button1->isHidden() &&
+               !main.Timer1->isActive() && main.TimeUp->isActive() &&
+               main.StatusBar1->currentMessage().toStdString() == " Click on Following round button.";
+    });
+}
+
+} // namespace
+
+// A game that ends in the pause between two hands, when the game timer rests, is dropped
+// all the same: the link closed, the table, the next-round button and the chat button gone,
+// one result where one is due; then a new game asks nothing and reports nothing.
+TEST(GameEnds, AGuestsGameThatEndsBetweenTwoHandsIsDropped) {
+    enum class End { TheClockRunsOut, TheHostLeaves, TheUserStopsIt };
+    for (End end : {End::TheClockRunsOut, End::TheHostLeaves, End::TheUserStopsIt}) {
+        const bool clock = end == End::TheClockRunsOut;
+        const bool stop = end == End::TheUserStopsIt;
+        SCOPED_TRACE(clock ? "the guest's clock runs out" : stop ? "the user connects to the lobby" : "the host leaves");
+        LobbyWindows w;
+        client::AppSettings().CpuSpeed = 12;
+        client::TForm1& main = w.main();
+        ScriptedHost host(main);
+        ASSERT_TRUE(host.Start());
+        EXPECT_FALSE(main.BitBtn1->isHidden());
+        ASSERT_TRUE(host.ToTheHostsPass());
+        host.HostPasses();
+        ASSERT_TRUE(ResultShownOnTheGuest(main, host));
+
+        if (clock) main.TimeUp->start(50);  // the guest never asks for the next hand
+        else if (stop) w.lobby().ToolButton5Click();  // "Do you really want to stop the game ?" Yes
+        else host.Leave();
+        ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
+        EXPECT_TRUE(main.Button1->isHidden());
+        EXPECT_TRUE(main.BitBtn1->isHidden());
+        EXPECT_TRUE(main.titreJeu->text().isEmpty());
+        EXPECT_FALSE(main.Timer1->isActive());
+        EXPECT_FALSE(main.TimeUp->isActive());
+        EXPECT_FALSE(main.GameGuest->IsConnected());
+        const std::size_t due = clock || stop ? 1u : 0u;  // the abandon of the one who left
+        if (due) {
+            EXPECT_TRUE(WaitFor([&] { return host.LinkClosed(); })) << "the host is told";
+            ASSERT_TRUE(WaitFor([&] { return w.site.Count("08") >= 1; }));
+        }
+        if (clock) {
+            EXPECT_EQ(Count(w.windows.messages.texts, LostByTime), 1);
+            EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), GameIsOver);
+        } else if (stop) {
+            EXPECT_EQ(Count(w.windows.messages.texts, StopQuestion), 1);
+        } else {
+            EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), "One of the players have left the game.");
+        }
+        Pump(300);
+        const auto results = w.site.Of("08");
+        ASSERT_EQ(results.size(), due);
+        if (due) EXPECT_EQ(results[0].key("wres"), "5");
+
+        // Nothing is left to stop: a new game asks nothing and reports nothing.
+        const int questions = Count(w.windows.messages.texts, StopQuestion);
+        main.NouvellePartieLocal();
+        EXPECT_EQ(Count(w.windows.messages.texts, StopQuestion), questions);
+        ASSERT_TRUE(main.CurrentGame);
+        EXPECT_FALSE(main.CurrentGame->IsNetworkGame);
+        Pump(200);
+        EXPECT_EQ(w.site.Count("08"), due);
+    }
+}
+
+// A client host whose guest leaves after a hand, while the host's game timer rests, drops
+// the game as after a leave during a turn: no game, no chat button, no title, nobody left on
+// the link, no result; a new game then asks nothing.
+TEST(GameEnds, AClientHostsGameIsDroppedWhenItsGuestLeavesBetweenTwoHands) {
+    LobbyWindows w("Hosty", 1);
+    client::Settings& s = client::AppSettings();
+    s.CpuSpeed = 12;
+    platform::SetFixedSeed(7);
+    client::TForm1& main = w.main();
+    net::HeadlessGameWindow guestWindow;
+    auto guest = std::make_unique<net::GameLinkGuest>(guestWindow);
+    guest->Setup = main.CurrentGameSetup();
+    guest->StatisticsFile = w.windows.folder.path() + "/guest.sta";
+    guest->LobbyAddress = "127.0.0.1";
+    ListenOnAPortChosenWhenListening();
+    ASSERT_TRUE(main.ServerEntameJeu({net::LobbySlot{"CPU", 3, ""}, net::LobbySlot{"Guesty", 1, "127.0.0.1"}},
+                                     "127.0.0.1"));
+    guest->Connect("127.0.0.1", w.HostPort());
+    ASSERT_TRUE(WaitFor([&] { return dynamic_cast<JeuNet*>(main.CurrentGame.get()) && guestWindow.Game; }));
+    main.titreJeu->setText("Free Play");
+    EXPECT_FALSE(main.BitBtn1->isHidden());
+
+    // The host's computer (its seat 2) blocks the hand on its next step; nobody has won yet.
+    Jeu& g = *main.CurrentGame;
+    BlockOnSeat2(g);
+    ASSERT_TRUE(WaitFor([&] { return g.RoundOver && !main.Timer1->isActive(); }));
+    ASSERT_FALSE(g.GameOver);
+    EXPECT_TRUE(main.Button1->isHidden()) << "the host waits for its guests' request";
+
+    guest.reset();  // the guest leaves
+    ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
+    EXPECT_TRUE(main.Button1->isHidden());
+    EXPECT_TRUE(main.BitBtn1->isHidden());
+    EXPECT_TRUE(main.titreJeu->text().isEmpty());
+    EXPECT_FALSE(main.Timer1->isActive());
+    EXPECT_EQ(main.GameHost->ConnectionCount(), 0);
+    EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), "One of the players have left the game.");
+    main.NouvellePartieLocal();
+    EXPECT_EQ(Count(w.windows.messages.texts, StopQuestion), 0);
+    Pump(200);
+    EXPECT_EQ(w.site.Count("08"), 0u);
+}
+
+namespace {
+
+// A JPEG picture of side x side pixels, made for the test (a pattern, so that its decoding
+// costs what a real picture's does).
+QByteArray MakeJpeg(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) line[x] = qRgb((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 40);
+    return bytes;
+}
+
+// The longest wait between two ticks of a 100 ms timer, as the window's own timers see the
+// event loop.
+class TickGaps {
+public:
+    TickGaps() {
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, clock_.restart()); });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 Longest() const { return std::max(longest_, clock_.elapsed()); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+// The same deal line, `count` times in one write.
+std::string DealBurst(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += net::DealLine(ScriptedHost::Deal()) + (i + 1 < count ? "\r\n" : "");
+    return lines;
+}
+
+} // namespace
+
+// A host that repeats deal lines in the middle of a hand, with large opponents' pictures,
+// neither freezes its guest's window nor deals over the hand being played: the lines are
+// refused and the hand goes on. A deal after the guest asked for the next hand is taken, and
+// shows the pictures as they were decoded when they arrived.
+TEST(GameEnds, DealLinesOutsideTheGuestsRequestAreRefusedWithoutStallingTheWindow) {
+    LobbyWindows w;
+    client::AppSettings().CpuSpeed = 12;
+    client::TForm1& main = w.main();
+    // The opponents' pictures the site serves: decoding one takes tens of milliseconds.
+    constexpr int Side = 3000;
+    const QByteArray picture = MakeJpeg(Side);
+    ASSERT_GT(picture.size(), 70);
+    ASSERT_LT(picture.size(), 1 << 20);
+    w.site.Queue("<none>", picture.toStdString());
+    w.site.Queue("<none>", picture.toStdString());
+    ScriptedHost host(main);
+    ASSERT_TRUE(host.Start());
+    auto* view = dynamic_cast<TableView*>(main.CurrentGame->View());
+    ASSERT_NE(view, nullptr);
+    const auto shown = [&](int seat) { return view->SeatPictures[seat] && view->SeatPictures[seat]->Width() == Side; };
+    ASSERT_TRUE(WaitFor([&] { return shown(0) && shown(2); }, 20000));
+    const std::string folder = w.windows.folder.path() + "/players/net/";
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "CPU.jpg")));
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "Hosty.jpg")));
+
+    // 100 deal lines while the computer is to move.
+    const net::LineCounts& counts = main.GameGuest->Counts();
+    const TableState before = StateOf(*host.game());
+    const int refused = counts.Refused, handled = counts.Handled;
+    {
+        TickGaps gaps;
+        host.Send(DealBurst(100));
+        ASSERT_TRUE(WaitFor([&] { return counts.Refused + counts.Handled >= refused + handled + 100; }, 120000));
+        // Decoding the two pictures for each line froze the window for many seconds.
+        EXPECT_LT(gaps.Longest(), 2000);
+    }
+    EXPECT_EQ(counts.Refused, refused + 100);
+    EXPECT_EQ(host.game()->RoundsDealt, 1);
+    EXPECT_TRUE(StateOf(*host.game()) == before) << "nothing was dealt over the hand";
+    // The hand goes on and ends; the guest asks for the next one.
+    ASSERT_TRUE(host.ToTheHostsPass());
+    host.HostPasses();
+    ASSERT_TRUE(ResultShownOnTheGuest(main, host));
+    QTest::mouseClick(main.Button1, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return host.HandRequests() == 1; }));
+
+    // The pictures on disk change; what is shown is what arrived.
+    QFile small(QString::fromStdString(folder + "CPU.jpg"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    small.write(MakeJpeg(16));
+    small.close();
+    const int refusedBefore = counts.Refused, handledBefore = counts.Handled;
+    {
+        TickGaps gaps;
+        host.Send(DealBurst(100));
+        ASSERT_TRUE(WaitFor([&] { return counts.Refused + counts.Handled >= refusedBefore + handledBefore + 100; },
+                            120000));
+        EXPECT_LT(gaps.Longest(), 2000);
+    }
+    EXPECT_EQ(counts.Handled, handledBefore + 1) << "one deal, the one asked for";
+    EXPECT_EQ(counts.Refused, refusedBefore + 99);
+    EXPECT_EQ(host.game()->RoundsDealt, 2);
+    EXPECT_FALSE(host.game()->RoundOver);
+    EXPECT_TRUE(main.Button1->isHidden());
+    EXPECT_TRUE(main.Timer1->isActive());
+    EXPECT_TRUE(shown(0) && shown(2));
 }

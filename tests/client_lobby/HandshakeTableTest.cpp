@@ -104,7 +104,7 @@ const Scene Scenes[] = {
 // Brings a fresh window into the scene's state through its buttons and the site's replies.
 void Reach(LobbyWindows& w, const Scene& s, RawGuest& joiner) {
     const bool host = s.role == Role::Host;
-    client::AppSettings().ServerPort = FreePort();
+    ListenOnAPortChosenWhenListening();
     // The in-game host plays with the computer, so its one guest makes the game.
     client::AppSettings().PlayWithCpu = s.state == SetUp::InGame ? 1 : 0;
     ASSERT_TRUE(w.LogIn(UserList()));
@@ -118,7 +118,7 @@ void Reach(LobbyWindows& w, const Scene& s, RawGuest& joiner) {
         if (s.state == SetUp::Listening) ASSERT_TRUE(PollOnce(w, MessageRecordText(4, Ip, PortOf("Eve"))));
         if (s.state == SetUp::InGame) {
             // A poll is on its way when the guest joins; its reply comes once the game runs.
-            ASSERT_TRUE(joiner.connectTo(client::AppSettings().ServerPort));
+            ASSERT_TRUE(joiner.connectTo(w.HostPort()));
             joiner.sendLine("8:&");
             ASSERT_TRUE(joiner.waitLines(1));
         }
@@ -258,7 +258,7 @@ TEST(HandshakeTable, AStrangerCanNeitherPullAGuestIntoItsGameNorTakeAHostsSeat) 
     {
         LobbyWindows w("Anna", 1);
         client::AppSettings().PlayWithCpu = 1;
-        client::AppSettings().ServerPort = FreePort();
+        ListenOnAPortChosenWhenListening();
         ASSERT_TRUE(w.LogIn(UserList()));
         ASSERT_TRUE(PollOnce(w, MessageRecordText(4, Ip, 3007)));
         EXPECT_EQ(w.lobby().OpponentCount, 1) << "the computer seat only";
@@ -269,7 +269,7 @@ TEST(HandshakeTable, AStrangerCanNeitherPullAGuestIntoItsGameNorTakeAHostsSeat) 
     {
         LobbyWindows w("Anna", 1);
         client::AppSettings().PlayWithCpu = 1;
-        client::AppSettings().ServerPort = FreePort();
+        ListenOnAPortChosenWhenListening();
         ASSERT_TRUE(w.LogIn(UserList()));
         AcceptInvitationOf(w, "Cleo");
         ASSERT_TRUE(w.main().GameHost && w.main().GameHost->IsListening());
@@ -294,7 +294,7 @@ TEST(HandshakeTable, AStrangerCanNeitherPullAGuestIntoItsGameNorTakeAHostsSeat) 
 TEST(HandshakeTable, TwoHundredNoticesFetchNothingFromAStrangerAndOnceFromTheGuest) {
     LobbyWindows w("Anna", 1);
     client::AppSettings().PlayWithCpu = 1;
-    client::AppSettings().ServerPort = FreePort();
+    ListenOnAPortChosenWhenListening();
     ASSERT_TRUE(w.LogIn(UserList()));
     auto notices = [](int port) {
         std::string records;

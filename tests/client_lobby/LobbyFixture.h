@@ -4,7 +4,37 @@
 #include "client/VueConnexionsc.h"
 #include "client/VueInfoMessage.h"
 #include "client/VueMessage.h"
+#include "game/JeuMessages.h"
 #include "lobby/Counter.h"
+#include "lobby/Senders.h"
+#include "platform/Random.h"
+
+// What one test can leave behind in the process for the next: the lobby's senders (a
+// request in flight, the proxy of that test's settings, its limits), the counters, the
+// game texts and a fixed seed. Reset before the windows are made and after they are gone.
+struct ProcessWideState {
+    ProcessWideState() { Reset(); }
+    ~ProcessWideState() { Reset(); }
+    static void Reset() {
+        lobby::Senders& senders = lobby::AppSenders();
+        for (int code : lobby::Senders::Codes) {
+            platform::HttpComponent& c = senders.Component(code);
+            c.Abort();
+            c.ClearProxy();
+            c.SetMaxBody(platform::HttpComponent::DefaultMaxBody);
+            c.SetTimeout(platform::HttpComponent::DefaultTimeoutMs);
+            c.SetDeadline(lobby::Senders::DeadlineMs);
+        }
+        lobby::AppCounters() = lobby::Counters{};
+        GameTexts() = JeuMessages{};
+        platform::ClearFixedSeed();
+    }
+};
+
+// The port the program's game host listens on: 0 lets the system choose it as the socket
+// listens, so no other socket can take it between the choice and its use (the test reads
+// it back from the listening host).
+inline void ListenOnAPortChosenWhenListening() { client::AppSettings().ServerPort = 0; }
 
 // The client's windows with the lobby pointed at a scripted site.
 struct LobbyWindows {
@@ -15,11 +45,11 @@ struct LobbyWindows {
         main().WebBaseUrl = site.Url() + "all/";
         main().FilesBaseUrl = site.Url() + "files/";
         lobby().radioType->setCurrentIndex(beServer == 1 ? 0 : 1);
-        lobby::AppCounters() = lobby::Counters{};
         // The tests tick the polling themselves; the timer only shows that a reply re-armed it.
         lobby().Timer4->setInterval(3600 * 1000);
     }
-    ~LobbyWindows() { lobby::AppCounters() = lobby::Counters{}; }
+    // The port the game host listens on (0 when it does not listen).
+    int HostPort() { return main().GameHost ? main().GameHost->Port() : 0; }
 
     client::TForm1& main() { return windows.main(); }
     client::TForm14& lobby() { return *static_cast<client::TForm14*>(client::AppForms().Form14); }
@@ -52,6 +82,7 @@ struct LobbyWindows {
         return Poll("03", site.Count("03"));
     }
 
+    ProcessWideState processWide;  // first made, last gone
     FakeLobby site;
     ClientWindows windows;
 };

@@ -44,7 +44,7 @@ TEST(NetworkControls, TheTurnTimeOutLosesTheGameAndReportsItAbandoned) {
 
 TEST(NetworkControls, TheConnectionTimeOutGivesUpTheSetUp) {
     LobbyWindows w("Anna", 1);
-    client::AppSettings().ServerPort = FreePort();
+    ListenOnAPortChosenWhenListening();
     ASSERT_TRUE(w.LogIn("*01:" + UserRecordText("Gst", "Cl", "fr", "127.0.0.1", 3003) + "*"));
     ASSERT_TRUE(w.PollMessages("*05:" + MessageRecordText(2, "127.0.0.1", 3003) + "*"));
     w.lobby().Button3Click();
@@ -70,7 +70,7 @@ TEST(NetworkControls, TheTurnClockRunsOutWhenTheLocalPlayerDoesNotMove) {
     LobbyWindows w("Hosty", 1);
     client::Settings& s = client::AppSettings();
     s.CpuSpeed = 12;
-    s.ServerPort = FreePort();
+    ListenOnAPortChosenWhenListening();
     platform::SetFixedSeed(7);
     client::TForm1& main = w.main();
     ASSERT_TRUE(main.ServerEntameJeu({net::LobbySlot{"CPU", 3, ""}, net::LobbySlot{"Guesty", 1, "127.0.0.1"}},
@@ -81,7 +81,7 @@ TEST(NetworkControls, TheTurnClockRunsOutWhenTheLocalPlayerDoesNotMove) {
     guest.StatisticsFile = w.windows.folder.path() + "/guest.sta";
     guest.LobbyAddress = "127.0.0.1";
     SideDriver driver(guestWindow, &guest);
-    guest.Connect("127.0.0.1", s.ServerPort);
+    guest.Connect("127.0.0.1", w.HostPort());
     ASSERT_TRUE(WaitFor([&] { return dynamic_cast<JeuNet*>(main.CurrentGame.get()) && guestWindow.Game; }));
 
     // The local player never moves; ticks come far more often than the (shortened) clock.

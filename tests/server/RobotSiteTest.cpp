@@ -75,7 +75,7 @@ TEST_F(RobotAndSite, AWholeGameAsTheSiteSeesItFromTheLoginCheckToTheNextLogin) {
 
     ScriptedGuest guest(site.Url(), "ann", FreePort());
     ASSERT_TRUE(guest.Login());
-    ASSERT_TRUE(guest.Meet("robot"));
+    ASSERT_TRUE(guest.Meet("robot", ListedIn(main->LobbyUsers, guest.id_.Surname)));
     ASSERT_TRUE(guest.PlayToTheEnd()) << [&] {
         std::string d;
         if (auto* g = main->CurrentGame.get())
@@ -141,7 +141,7 @@ TEST_F(RobotAndSite, ClosingDuringAGameReportsItAbandonedThenLeavesTheLobby) {
     ASSERT_TRUE(WaitFor([&] { return indexOf(log.robot(), "req=03") >= 0; }, 10000));
     ScriptedGuest guest(site.Url(), "bob", FreePort());
     ASSERT_TRUE(guest.Login());
-    ASSERT_TRUE(guest.Meet("robot"));
+    ASSERT_TRUE(guest.Meet("robot", ListedIn(main->LobbyUsers, guest.id_.Surname)));
     ASSERT_TRUE(WaitFor([&] { return main->CurrentGame != nullptr; }));
     main->Timer1->stop();
     // The robot re-enters the lobby only after a game; here it is in the lobby no more.

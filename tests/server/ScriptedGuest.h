@@ -1,14 +1,25 @@
 #pragma once
 #include <QDateTime>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lobby/Counter.h"
 #include "lobby/GetInetFile.h"
 #include "lobby/Replies.h"
 #include "lobby/RequestMaker.h"
 #include "net/NetSupport.h"
+
+// The check for ScriptedGuest::Meet when the server runs in this process: its last user
+// list (the robot window's LobbyUsers) holds that nickname.
+inline std::function<bool()> ListedIn(const std::vector<lobby::cJoueur>& users, const std::string& nick) {
+    return [&users, nick] {
+        return std::any_of(users.begin(), users.end(),
+                           [&](const lobby::cJoueur& u) { return u.NameOther == nick || u.NameC == nick; });
+    };
+}
 
 // A guest that meets the server through the lobby with its own requests (blocking, as a
 // script would), then plays through the real guest side of the game link, choosing the
@@ -75,20 +86,22 @@ public:
             ms);
     }
 
-    // Invites the server and follows the game-start handshake up to the connection.
-    bool Meet(const std::string& serverNick) {
+    // Invites the server and follows the game-start handshake up to the connection. The
+    // server accepts only users of its own last list: `robotListsMe` tells when the
+    // server's last list holds this guest, and each invitation waits for it. An invitation
+    // that the server read before its list had this guest is sent again once it has.
+    bool Meet(const std::string& serverNick, const std::function<bool()>& robotListsMe) {
         lobby::cJoueur server;
         if (!FindUser(serverNick, server)) return false;
-        // The server accepts only users of its own last list, which it refreshes every other
-        // second: an invitation sent before that is shown but not accepted, so ask again.
         bool started = false;
-        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            if (!WaitFor(robotListsMe, 60000)) return false;
             Send(lobby::MessageKind::Invitation, server);
-            started = WaitMessage(7, 3000);
+            started = WaitMessage(7, 30000);
         }
         if (!started) return false;
         Send(lobby::MessageKind::GuestAck, server);
-        if (!WaitMessage(5)) return false;
+        if (!WaitMessage(5, 30000)) return false;
         // The last game's side goes first: its driver and link point at its window.
         driver.reset();
         link.reset();

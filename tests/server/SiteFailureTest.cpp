@@ -43,6 +43,16 @@ protected:
             if (all[i].From("robot")) found.push_back(all[i]);
         return found;
     }
+    // The robot has read a user list since the mark and polled its messages after it: a
+    // player logged in before the mark is in the list it accepts invitations from.
+    bool ListedSince(size_t mark) {
+        bool listed = false;
+        for (const LobbyRequest& r : RobotSince(mark)) {
+            if (r.Is("req=03") && r.Answered()) listed = true;
+            if (listed && r.Is("req=5") && r.Answered()) return true;
+        }
+        return false;
+    }
     // The robot has logged in since the mark and a poll of its messages was answered after.
     bool LoggedInAndPollingSince(size_t mark) {
         bool loggedIn = false;
@@ -91,7 +101,8 @@ TEST_F(ServerAgainstAFailingSite, TheRobotIsBackInTheLobbyWithinItsRetryDelayAft
 TEST_F(ServerAgainstAFailingSite, AFailedResultReportLeavesTheRobotBackInTheLobbyWhenTheSiteAnswers) {
     ScriptedGuest guest(site.Url(), "ann", FreePort());
     ASSERT_TRUE(guest.Login());
-    ASSERT_TRUE(guest.Meet("robot")) << site.ErrorOutput().toStdString();
+    const size_t loggedIn = Mark();
+    ASSERT_TRUE(guest.Meet("robot", [&] { return ListedSince(loggedIn); })) << site.ErrorOutput().toStdString();
     ASSERT_TRUE(WaitFor(
         [&] {
             guest.driver->tick();
@@ -125,7 +136,10 @@ TEST_F(ServerAgainstAFailingSite, AFailedResultReportLeavesTheRobotBackInTheLobb
     EXPECT_TRUE(WaitFor([&] { return LoggedInAndPollingSince(down); }, RetryScheduleMs));
     EXPECT_EQ(reports(0), 1);
     // Free for the next game: it accepts the invitation and starts the handshake again.
-    EXPECT_TRUE(guest.Meet("robot"));
+    lobby::cJoueur robot;  // the guest's own request first: the site lists it again
+    EXPECT_TRUE(guest.FindUser("robot", robot));
+    const size_t back = Mark();
+    EXPECT_TRUE(guest.Meet("robot", [&] { return ListedSince(back); }));
     EXPECT_TRUE(server.Running());
 }
 
