@@ -1,5 +1,8 @@
 #pragma once
 #include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -165,11 +168,28 @@ inline bool LegalMove(const JeuNet& g, int seat, int& index, int& end) {
     return false;
 }
 
-// A free loopback port (free when asked).
+// A port for a test to listen on later, held for it until this process ends. It lies below
+// the system's ephemeral range (32768 and up on Linux), so neither an outgoing connection nor
+// a listen on port 0 of any process can take it meanwhile, and a lock file beside it keeps
+// every other test process from choosing it too (the lock of a process that died is taken
+// over). A port some program already listens on is passed over.
 inline int FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    constexpr int First = 20000, Count = 12000;
+    static std::vector<std::unique_ptr<QLockFile>> held;
+    static int next = First + int(QRandomGenerator::global()->bounded(Count));
+    for (int tries = 0; tries < Count; ++tries) {
+        const int port = next;
+        next = First + (next - First + 1) % Count;
+        auto lock = std::make_unique<QLockFile>(QDir::tempPath() + QStringLiteral("/morvatel-test-port-%1.lock").arg(port));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) continue;
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::Any, quint16(port))) continue;
+        probe.close();
+        held.push_back(std::move(lock));
+        return port;
+    }
+    return 0;
 }
 
 // Plays one side of a network game the way the main window's game loop does: a tick runs the
