@@ -141,12 +141,12 @@ void TForm14::ToolButton5Click() {
     // 9. The log in, under the account the whole session keeps.
     sessionAccount_.emplace(s.Surname, s.NetPassword);
     if (!send(1, Requests().Login(IsHost, QDateTime::currentDateTime()))) {
-        platform::ShowMessage(Ui("Impossible to connect the server"), platform::SiteCaption);
         disconnectedLook();
         enableConnect(true);
         w.NewGame1->setEnabled(true);
         w.UpdateNetOptionsForm(true);
         Timer4->stop();
+        platform::ShowMessage(Ui("Impossible to connect the server"), platform::SiteCaption);
     }
 }
 
@@ -297,9 +297,9 @@ void TForm14::NMHTTP3Success(const std::string& body) {
 void TForm14::NMHTTP1Failure(int) {
     TForm1& w = main();
     connectAfterCheck_ = false;
-    platform::ShowMessage(Ui("Impossible to connect the server"), platform::SiteCaption);
     enableConnect(true);
-    // The session is over: Disconnect has nothing left to end.
+    // The session is over: Disconnect has nothing left to end. All of it before the box,
+    // whose event loop would otherwise let the session's late replies poll on.
     ToolButton6->setEnabled(false);
     w.Disconnect1->setEnabled(false);
     w.NewGame1->setEnabled(true);
@@ -307,6 +307,7 @@ void TForm14::NMHTTP1Failure(int) {
     StopPolling = true;
     Timer4->stop();
     disconnectedLook();
+    platform::ShowMessage(Ui("Impossible to connect the server"), platform::SiteCaption);
 }
 
 } // namespace client
