@@ -124,27 +124,41 @@ void chatFlooder(int pipeFd, int lines) {
     finish(fd);
 }
 
-// A host that answers the join with a start line, then sends long chat lines, or (restart)
-// the start line again, all at once.
-void hostileHost(int pipeFd, int lines, bool restart) {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+// The hostile host's opening: listens on a loopback port the system picks, tells it through
+// the pipe, takes the guest's connection and its join line, and deals the set in build order.
+// False when the guest never came.
+struct HostileLink {
+    int server = -1, fd = -1;
+    net::DealTiles deal{};
+};
+bool openHostileLink(int pipeFd, HostileLink& link) {
+    link.server = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(server, 1);
+    ::bind(link.server, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(link.server, 1);
     socklen_t len = sizeof a;
-    ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len);
+    ::getsockname(link.server, reinterpret_cast<sockaddr*>(&a), &len);
     const int port = ntohs(a.sin_port);
-    if (::write(pipeFd, &port, sizeof port) != sizeof port) return;
-    const int fd = ::accept(server, nullptr, nullptr);
+    if (::write(pipeFd, &port, sizeof port) != sizeof port) return false;
+    link.fd = ::accept(link.server, nullptr, nullptr);
     char buf[64];
-    if (::recv(fd, buf, sizeof buf, 0) <= 0) return;
+    if (::recv(link.fd, buf, sizeof buf, 0) <= 0) return false;
     Paquet pack;
-    net::DealTiles deal{};
     int next = 0;
-    for (auto& hand : deal)
+    for (auto& hand : link.deal)
         for (Domino& d : hand) d = pack.Tiles[next++];
+    return true;
+}
+
+// A host that answers the join with a start line, then sends long chat lines, or (restart)
+// the start line again, all at once.
+void hostileHost(int pipeFd, int lines, bool restart) {
+    HostileLink link;
+    if (!openHostileLink(pipeFd, link)) return;
+    const int fd = link.fd, server = link.server;
+    const net::DealTiles& deal = link.deal;
     const std::string start = net::StartGameLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""},
                                                  {"1", "0", "3"}, deal) + "\r\n";
     sendAll(fd, start);
@@ -168,24 +182,10 @@ int goPipe[2] = {-1, -1};
 // A host that answers the join with a start line, waits until the guest has its opponents'
 // pictures, then sends the deal line `lines` times in one burst while the hand runs.
 void dealingHost(int pipeFd, int lines) {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(server, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len);
-    const int port = ntohs(a.sin_port);
-    if (::write(pipeFd, &port, sizeof port) != sizeof port) return;
-    const int fd = ::accept(server, nullptr, nullptr);
-    char buf[64];
-    if (::recv(fd, buf, sizeof buf, 0) <= 0) return;
-    Paquet pack;
-    net::DealTiles deal{};
-    int next = 0;
-    for (auto& hand : deal)
-        for (Domino& d : hand) d = pack.Tiles[next++];
+    HostileLink link;
+    if (!openHostileLink(pipeFd, link)) return;
+    const int fd = link.fd, server = link.server;
+    const net::DealTiles& deal = link.deal;
     sendAll(fd, net::StartGameLine({"Guesty", "Hosty", "CPU"}, {"127.0.0.1", "127.0.0.2", ""}, {"1", "0", "3"},
                                    deal) + "\r\n");
     char go = 0;

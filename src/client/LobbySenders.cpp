@@ -27,12 +27,7 @@ void SendLobbyRequest(int code, const std::string& encodedUrl) {
 
 void PostLobbyNotice(QObject* owner, const std::string& encodedUrl) {
     const Settings& s = AppSettings();
-    lobby::NoticeRoute route;
-    route.useProxy = s.IsProxy;
-    route.proxyAddress = s.ProxyAddress;
-    route.proxyPort = s.ProxyPort;
-    route.deadlineMs = lobby::Senders::DeadlineMs;
-    lobby::PostNotice(owner, encodedUrl, route);
+    lobby::PostNotice(owner, encodedUrl, {s.IsProxy, s.ProxyAddress, s.ProxyPort, lobby::Senders::DeadlineMs});
 }
 
 } // namespace client

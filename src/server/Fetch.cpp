@@ -25,13 +25,7 @@ void FetchBlocking(const std::string& url) {
 
 void PostNotice(QObject* owner, const std::string& url) {
     const ServerSettings& s = AppSettings();
-    lobby::NoticeRoute route;
-    route.useProxy = s.IsProxy;
-    route.proxyAddress = s.ProxyAddress;
-    route.proxyPort = s.ProxyPort;
-    route.timeoutMs = NoticeDeadlineMs;
-    route.deadlineMs = NoticeDeadlineMs;
-    lobby::PostNotice(owner, url, route);
+    lobby::PostNotice(owner, url, {s.IsProxy, s.ProxyAddress, s.ProxyPort, NoticeDeadlineMs, NoticeDeadlineMs});
 }
 
 std::function<bool(const std::string&)> OpenInBrowser = [](const std::string& url) {

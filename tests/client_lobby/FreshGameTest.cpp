@@ -17,13 +17,7 @@ TEST(FreshGame, AGameEverySeatHasWonARoundOfStartsOverWithTheSameCounters) {
     main.NouvellePartieLocal();
     Jeu* first = main.CurrentGame.get();
     ASSERT_EQ(first->Stats, kept);
-    first->RoundWins = {1, 1, 0};
-    first->RoundsDealt = 3;
-    // Seat 2 empties its hand with its last tile.
-    GiveHand(first->Seats[2], {{4, 1}});
-    first->LeftEnd = 4;
-    first->RightEnd = 6;
-    first->SeatToMove = 2;
+    EverySeatWinsWithTheNextMove(*first);
     ASSERT_TRUE(WaitFor([&] { return first->RoundOver && !main.Timer1->isActive(); }));
     ASSERT_TRUE(first->AllSeatsWon);
 

@@ -176,13 +176,7 @@ TEST(GameEnds, WhenEverySeatHasWonARoundTheButtonStartsAFreshGame) {
     main.NouvellePartieLocal();
     const Statistics before = main.Stats;
     Jeu* first = main.CurrentGame.get();
-    first->RoundWins = {1, 1, 0};
-    first->RoundsDealt = 3;
-    // Seat 2 empties its hand with its last tile.
-    GiveHand(first->Seats[2], {{4, 1}});
-    first->LeftEnd = 4;
-    first->RightEnd = 6;
-    first->SeatToMove = 2;
+    EverySeatWinsWithTheNextMove(*first);
     ASSERT_TRUE(WaitFor([&] { return first->RoundOver && !main.Timer1->isActive(); }));
     EXPECT_TRUE(first->AllSeatsWon);
     EXPECT_FALSE(first->GameOver);

@@ -48,20 +48,6 @@ std::vector<FakeLobby::Request> Sent(const LobbyWindows& w, int kind) {
     return out;
 }
 
-// One poll whose reply holds these records; waits until the reply has been read (whether
-// the window polls on afterwards or has left the lobby).
-bool PollOnce(LobbyWindows& w, const std::string& records) {
-    client::TForm14& l = w.lobby();
-    w.site.Queue("5", "*05:" + records + "*");
-    const std::size_t before = w.site.Count("5");
-    l.PollPhase = 0;
-    l.Timer4Timer();
-    const bool read =
-        WaitFor([&] { return w.site.Count("5") > before && !l.Http->Busy(5) && l.NoticesOnTheirWay() == 0; });
-    Pump(20);
-    return read;
-}
-
 void Invite(LobbyWindows& w, const std::string& name) {
     const std::size_t before = w.site.Count("04");
     w.lobby().GridUsers->selectRow(RowOf(name));

@@ -86,3 +86,22 @@ struct LobbyWindows {
     FakeLobby site;
     ClientWindows windows;
 };
+
+enum NoticeWait { NoticesGone, NoticesMayStay };
+
+// One poll whose reply holds these records; waits until the reply has been read (whether
+// the window polls on afterwards or has left the lobby) and, unless told they may stay (a
+// site that holds them), until the notices the window posted have gone.
+inline bool PollOnce(LobbyWindows& w, const std::string& records, NoticeWait notices = NoticesGone) {
+    client::TForm14& l = w.lobby();
+    w.site.Queue("5", "*05:" + records + "*");
+    const std::size_t before = w.site.Count("5");
+    l.PollPhase = 0;
+    l.Timer4Timer();
+    const bool read = WaitFor([&] {
+        return w.site.Count("5") > before && !l.Http->Busy(5) &&
+               (notices == NoticesMayStay || l.NoticesOnTheirWay() == 0);
+    });
+    Pump(20);
+    return read;
+}

@@ -44,16 +44,6 @@ private:
     qint64 longest_ = 0;
 };
 
-// One poll whose reply holds these records (the window's own notices may stay on their way).
-bool PollOnce(LobbyWindows& w, const std::string& records) {
-    client::TForm14& l = w.lobby();
-    w.site.Queue("5", "*05:" + records + "*");
-    const std::size_t before = w.site.Count("5");
-    l.PollPhase = 0;
-    l.Timer4Timer();
-    return WaitFor([&] { return w.site.Count("5") > before && !l.Http->Busy(5); });
-}
-
 void Invite(LobbyWindows& w, int row) {
     const std::size_t before = w.site.Count("04");
     w.lobby().GridUsers->selectRow(row);
@@ -93,7 +83,7 @@ TEST(SetUp, AHostsNoticesToASlowSiteLeaveInOrderWithoutFreezingTheWindow) {
     w.site.HoldCodes({"04"});
 
     LoopGaps gaps;
-    ASSERT_TRUE(PollOnce(w, MessageRecordText(4, Ip, 3002) + MessageRecordText(4, Ip, 3003)));
+    ASSERT_TRUE(PollOnce(w, MessageRecordText(4, Ip, 3002) + MessageRecordText(4, Ip, 3003), NoticesMayStay));
     ASSERT_TRUE(WaitFor([&] { return Sent(w, 7).size() == 2; }));
     EXPECT_LT(gaps.Longest(), MostFrozenMs) << "the starts";
     // Two acceptances in one reply act in their order.
@@ -104,7 +94,7 @@ TEST(SetUp, AHostsNoticesToASlowSiteLeaveInOrderWithoutFreezingTheWindow) {
     ASSERT_EQ(l.SetUp().State(), lobby::SetUp::Listening);
 
     LoopGaps answers;
-    ASSERT_TRUE(PollOnce(w, MessageRecordText(6, Ip, 3002) + MessageRecordText(6, Ip, 3003)));
+    ASSERT_TRUE(PollOnce(w, MessageRecordText(6, Ip, 3002) + MessageRecordText(6, Ip, 3003), NoticesMayStay));
     ASSERT_TRUE(WaitFor([&] { return Sent(w, 5).size() == 2; }));
     EXPECT_LT(answers.Longest(), MostFrozenMs) << "the goes";
     EXPECT_EQ(PortsOf(Sent(w, 5)), (std::vector<std::string>{"3002", "3003"}));
@@ -130,13 +120,13 @@ TEST(SetUp, AGuestsAnswerToASlowSiteLeavesWithoutFreezingTheWindowAndTheGameStar
     w.site.HoldCodes({"04"});
 
     LoopGaps gaps;
-    ASSERT_TRUE(PollOnce(w, MessageRecordText(7, Ip, host.port())));
+    ASSERT_TRUE(PollOnce(w, MessageRecordText(7, Ip, host.port()), NoticesMayStay));
     ASSERT_TRUE(WaitFor([&] { return Sent(w, 6).size() == 1; }));
     EXPECT_LT(gaps.Longest(), MostFrozenMs);
     EXPECT_EQ(Sent(w, 6)[0].key("wportdestin"), std::to_string(host.port()));
     ASSERT_EQ(l.SetUp().State(), lobby::SetUp::Acknowledged);
 
-    ASSERT_TRUE(PollOnce(w, MessageRecordText(5, Ip, host.port())));
+    ASSERT_TRUE(PollOnce(w, MessageRecordText(5, Ip, host.port()), NoticesMayStay));
     EXPECT_TRUE(host.accept()) << "the guest connects to its host";
     w.site.Release();
     w.main().CloseGameSockets();

@@ -19,6 +19,18 @@ inline void GiveHand(Joueur& seat, const std::vector<std::pair<int, int>>& tiles
     for (auto [a, b] : tiles) seat.AddDomino(D(a, b));
 }
 
+// Seats 0 and 1 have won a round each and seat 2 is to move with its last tile, which fits:
+// the next step wins seat 2 its round too, so every seat has won one.
+template <class Game>
+void EverySeatWinsWithTheNextMove(Game& g) {
+    g.RoundWins = {1, 1, 0};
+    g.RoundsDealt = 3;
+    GiveHand(g.Seats[2], {{4, 1}});
+    g.LeftEnd = 4;
+    g.RightEnd = 6;
+    g.SeatToMove = 2;
+}
+
 inline DominoJoue Move(int a, int b, int end = LeftEndSide) {
     DominoJoue m;
     m.Tile = D(a, b);

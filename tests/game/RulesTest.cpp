@@ -284,19 +284,26 @@ struct StatsCase {
     Statistics expectDelta;
 };
 
-class StatisticsUpdate : public Rules, public ::testing::WithParamInterface<StatsCase> {};
+class StatisticsUpdate : public Rules, public ::testing::WithParamInterface<StatsCase> {
+protected:
+    // The case's round wins so far; its finisher to move with its last tile, chosen: the
+    // next step ends the game.
+    void finishNextStep(const StatsCase& c) {
+        game->RoundWins = c.winsBefore;
+        hands({{6, 6}}, {{6, 6}}, {{6, 6}});
+        GiveHand(game->Seats[c.finisher], {{3, 2}});
+        game->LeftEnd = 3;
+        game->RightEnd = 4;
+        game->SeatToMove = c.finisher;
+        game->Seats[c.finisher].ChosenIndex = 0;  // the user's seat answers through its slots
+        game->Seats[c.finisher].ChosenEnd = 1;
+        game->Seats[c.finisher].Chosen = true;
+    }
+};
 
 TEST_P(StatisticsUpdate, CountsOnceAtTheGameEnd) {
     const StatsCase& c = GetParam();
-    game->RoundWins = c.winsBefore;
-    hands({{6, 6}}, {{6, 6}}, {{6, 6}});
-    GiveHand(game->Seats[c.finisher], {{3, 2}});
-    game->LeftEnd = 3;
-    game->RightEnd = 4;
-    game->SeatToMove = c.finisher;
-    game->Seats[c.finisher].ChosenIndex = 0;  // the user's seat answers through its slots
-    game->Seats[c.finisher].ChosenEnd = 1;
-    game->Seats[c.finisher].Chosen = true;
+    finishNextStep(c);
     game->SetStatistics(10, 10, 10, 10);
     game->TurnStep();
     ASSERT_TRUE(game->GameOver) << c.name;
@@ -312,15 +319,7 @@ TEST_P(StatisticsUpdate, CountsOnceAtTheGameEnd) {
 TEST_P(StatisticsUpdate, CountersAtTheirLimitStayThere) {
     const StatsCase& c = GetParam();
     constexpr int top = std::numeric_limits<int>::max();
-    game->RoundWins = c.winsBefore;
-    hands({{6, 6}}, {{6, 6}}, {{6, 6}});
-    GiveHand(game->Seats[c.finisher], {{3, 2}});
-    game->LeftEnd = 3;
-    game->RightEnd = 4;
-    game->SeatToMove = c.finisher;
-    game->Seats[c.finisher].ChosenIndex = 0;
-    game->Seats[c.finisher].ChosenEnd = 1;
-    game->Seats[c.finisher].Chosen = true;
+    finishNextStep(c);
     game->SetStatistics(top, top - 1, top, top);
     game->TurnStep();
     ASSERT_TRUE(game->GameOver) << c.name;
