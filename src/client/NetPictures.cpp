@@ -65,7 +65,7 @@ void TForm1::ReloadNetPictures(Jeu& game) {
     if (!view) return;
     const int seats[2] = {0, 2};
     for (int i = 0; i < 2; ++i)
-        if (!NetPictureFile[i].empty() && NetPicture[i]) view->SeatPictures[seats[i]] = *NetPicture[i];
+        if (NetPicture[i]) view->SeatPictures[seats[i]] = *NetPicture[i];
 }
 
 void TForm1::netPictureArrived(int slot, const QByteArray& body) {

@@ -204,9 +204,7 @@ void TForm1::FormCreate() {
     // A file that cannot be written is told once the language of the settings is applied:
     // the boxes open when the program's event loop runs, each text looked up then.
     const auto tellLater = [this](const char* key, const std::string& name) {
-        QMetaObject::invokeMethod(
-            this, [key, name] { platform::ShowMessage(Ui(key) + name, platform::SiteCaption); },
-            Qt::QueuedConnection);
+        platform::ShowMessageLater(this, [key, name] { return Ui(key) + name; }, platform::SiteCaption);
     };
     if (auto read = TryReadStatisticsFile(s.StatsFilePath)) {
         Stats = *read;

@@ -24,8 +24,12 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& caption, MsgBu
 }
 
 void ShowMessageLater(QObject* context, const std::string& text, const std::string& caption) {
+    ShowMessageLater(context, [text] { return text; }, caption);
+}
+
+void ShowMessageLater(QObject* context, std::function<std::string()> text, const std::string& caption) {
     QMetaObject::invokeMethod(
-        context, [text, caption] { ShowMessage(text, caption); }, Qt::QueuedConnection);
+        context, [text = std::move(text), caption] { ShowMessage(text(), caption); }, Qt::QueuedConnection);
 }
 
 MessageHandler SetMessageHandler(MessageHandler h) {

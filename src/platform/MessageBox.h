@@ -26,6 +26,8 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& caption,
 // when context is gone by then). A box runs the event loop: opened from a handler, timers,
 // sockets and replies would change what the handler is still working on.
 void ShowMessageLater(QObject* context, const std::string& text, const std::string& caption);
+// The same with the text made when the box opens (a text of the language in force then).
+void ShowMessageLater(QObject* context, std::function<std::string()> text, const std::string& caption);
 // Installs a handler and returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
