@@ -1,7 +1,6 @@
 #include "platform/ZipUnpacker.h"
 
 #include "platform/ProgramFolder.h"
-#include "platform/ZipRawNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +39,23 @@ Archive openArchive(const std::string& path, std::string& detail) {
     return Archive(z);
 }
 
+
+// What is wrong with an entry's name as the archive stores it, or null. The name is the
+// library's own raw one, the one it converts for the file it writes; a name whose UTF-8 holds a
+// control character of 128 to 159 is refused as well.
+const char* rawNameProblem(zip_t* z, zip_uint64_t index) {
+    const char* raw = zip_get_name(z, index, ZIP_FL_ENC_RAW);
+    const char* written = zip_get_name(z, index, 0);
+    if (!raw || !written) return "entry names unreadable";
+    if (!*raw) return "an entry without a name";
+    for (const char* c = raw; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 32 || *c == 127) return "a control character in an entry name";
+    for (const char* c = written; *c; ++c)
+        if (static_cast<unsigned char>(c[0]) == 0xC2 && static_cast<unsigned char>(c[1]) >= 0x80 &&
+            static_cast<unsigned char>(c[1]) < 0xA0)
+            return "a control character in an entry name";
+    return nullptr;
+}
 
 // A folder entry such as "./" names the base itself: nothing to make.
 bool namesOnlyTheBase(const std::string& stored) {
@@ -84,6 +100,7 @@ struct ZipUnpacker::State {
 
     std::vector<MovedFile> moved;
     std::vector<QString> madeFolders;
+    std::size_t cleared = 0;  // staged files removed after a cancel
 
     QString staged(std::size_t i) const { return staging->filePath(QString::number(i)); }
 
@@ -117,9 +134,14 @@ struct ZipUnpacker::State {
         return true;
     }
 
-    // One step of taking back a cancelled commit.
+    // One step of giving up a cancelled unpacking: the files moved into place are taken
+    // back, then the staged files are removed, StepFiles at a time; the staging folder goes
+    // last, empty by then.
     void takeBackStep() {
         if (!takeBack(StepFiles)) return;
+        for (int done = 0; cleared < plan.size() && done < StepFiles; ++cleared, ++done)
+            QFile::remove(staged(cleared));
+        if (cleared < plan.size()) return;
         outcome.Result = ZipResult::WriteFailed;
         outcome.Detail = "cancelled";
         phase = Phase::Done;
@@ -149,22 +171,12 @@ struct ZipUnpacker::State {
         if (count <= 0) return end(ZipResult::Empty);
         outcome.Entries = count > limits.MaxEntries ? limits.MaxEntries + 1 : static_cast<int>(count);
         if (count > limits.MaxEntries) return end(ZipResult::Refused, "too many entries");
-        // The names as stored, of the directory the files are written from: libzip's own are
-        // converted from CP437 and a NUL becomes a blank, so a control byte would come
-        // through as a symbol. An archive may hold several directories, and libzip chooses
-        // one by its own rules: every directory of libzip's entry count is checked, so the
-        // one it writes from is among them.
-        bool found = false;
-        for (const std::vector<std::string>& raw : RawDirectories(archivePath)) {
-            if (raw.size() != static_cast<std::size_t>(count)) continue;
-            found = true;
-            for (const std::string& name : raw) {
-                if (name.empty()) return end(ZipResult::Refused, "an entry without a name");
-                for (unsigned char c : name)
-                    if (c < 32 || c == 127) return end(ZipResult::Refused, "a control character in an entry name");
-            }
-        }
-        if (!found) return end(ZipResult::Damaged, "entry names unreadable");
+        // The names as the library stores them for the entries it writes: its usual names are
+        // converted from CP437 when they are not UTF-8, so a control byte would come through
+        // as a symbol. (It reads a NUL in a stored name as a blank, so nothing hides behind one.)
+        for (zip_int64_t i = 0; i < count; ++i)
+            if (const char* problem = rawNameProblem(zip.get(), static_cast<zip_uint64_t>(i)))
+                return end(ZipResult::Refused, problem);
 
         base = QDir(FileSystemPath(baseDir));
         if (!base.mkpath(QStringLiteral("."))) return end(ZipResult::WriteFailed, "base folder: " + baseDir);
@@ -295,9 +307,13 @@ bool ZipUnpacker::Step() {
 
 void ZipUnpacker::Cancel() {
     switch (state_->phase) {
-    case State::Phase::Check:
-    case State::Phase::Write: state_->end(ZipResult::WriteFailed, "cancelled"); break;
-    // Files are in place: they are taken back in steps, as they were placed.
+    case State::Phase::Check: state_->end(ZipResult::WriteFailed, "cancelled"); break;
+    // Files are staged, some maybe in place: they are taken back and removed in steps.
+    case State::Phase::Write:
+        state_->writing.reset();
+        state_->reading.reset();
+        state_->phase = State::Phase::TakeBack;
+        break;
     case State::Phase::Commit: state_->phase = State::Phase::TakeBack; break;
     case State::Phase::TakeBack:
     case State::Phase::Done: break;

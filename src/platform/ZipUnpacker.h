@@ -30,8 +30,8 @@ public:
 
     // Does one bounded piece of the work; false once the unpacking has ended (Outcome()).
     bool Step();
-    // Gives the unpacking up: nothing more is written, and files already moved into place
-    // are taken back by the following steps, StepFiles at a time (before that, at once).
+    // Gives the unpacking up: nothing more is written; the following steps take back the
+    // files already moved into place, then remove the staged ones, StepFiles at a time.
     void Cancel();
     bool Done() const;
     const ZipOutcome& Outcome() const;

@@ -1,3 +1,6 @@
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "WebFixture.h"
 #include "lobby/Senders.h"
 #include "support/TestHttpServer.h"
@@ -190,10 +193,10 @@ TEST_F(DownloadWindow, ADownloadThatTricklesEndsAtItsDeadlineAsAFailure) {
 }
 
 // Closed while its archive's files are being moved into place, the window goes at once and
-// the files are taken back in steps after it, as the unpacking placed them, so the program
+// the files are taken back, and the staged ones removed, in steps after it, so the program
 // keeps answering; in the end nothing of the archive is left and the old file is back.
 TEST_F(DownloadWindow, ClosingTheWindowWhileAnArchiveCommitsTakesItsFilesBackInSteps) {
-    const int count = 4 * platform::ZipUnpacker::StepFiles;
+    const int count = 8 * platform::ZipUnpacker::StepFiles;
     ZipEntries many;
     for (int i = 0; i < count; ++i) many.push_back({"players/p" + std::to_string(i) + ".vrk", "new"});
     web.SetFile("/files/players/many.zip", ZipWithNames(many));
@@ -207,6 +210,16 @@ TEST_F(DownloadWindow, ClosingTheWindowWhileAnArchiveCommitsTakesItsFilesBackInS
     // Until the first files are in place.
     ASSERT_TRUE(QTest::qWaitFor([&] { return placed() > 0 || window.isNull(); }, 15000));
     ASSERT_FALSE(window.isNull()) << "unpacked before it could be closed";
+    // The longest pause of the event loop from the close until everything is taken back.
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(5);
+    clock.start();
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(window.isNull());
@@ -216,4 +229,5 @@ TEST_F(DownloadWindow, ClosingTheWindowWhileAnArchiveCommitsTakesItsFilesBackInS
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return FilesBelow(folder.path()) == QStringList{"players/many.zip", "players/p0.vrk"}; }, 5000))
         << FilesBelow(folder.path()).join(" ").toStdString();
+    EXPECT_LT(longest, 1000) << "the window stopped answering while its files were taken back";
 }

@@ -57,10 +57,11 @@ TEST_F(ZipCase, OneEntryThatLeavesTheFolderRefusesTheWholeArchiveBeforeAnythingI
 }
 
 // The names as the archive stores them: an entry without a name, or a name holding a
-// control byte (which the zip library would hand out converted to a symbol, or cut at the
-// NUL), refuses the archive before anything is written.
+// control byte (which the zip library would hand out converted to a symbol), refuses the
+// archive before anything is written. The library reads a NUL as a blank, so a control
+// byte behind one is seen all the same; so is a control character of 128 to 159 in UTF-8.
 TEST_F(ZipCase, EmptyNamesAndControlBytesInStoredNamesRefuseTheArchive) {
-    std::vector<std::string> bad = {"", std::string("\0", 1), std::string("a\0b.txt", 7), std::string("\0a.txt", 6)};
+    std::vector<std::string> bad = {"", std::string("a\0\x1b.txt", 7), std::string("\0\n", 2), "sub/a\xc2\x9b.txt"};
     for (int c : {0x01, 0x09, 0x0A, 0x0D, 0x1B, 0x1F, 0x7F}) bad.push_back("sub/a" + std::string(1, char(c)) + ".txt");
     for (const std::string& name : bad) {
         QTemporaryDir fresh;
@@ -71,11 +72,13 @@ TEST_F(ZipCase, EmptyNamesAndControlBytesInStoredNamesRefuseTheArchive) {
         EXPECT_EQ(FilesBelow(fresh.path().toStdString()), QStringList{"in.zip"})
             << QByteArray::fromStdString(name).toHex().toStdString();
     }
-    // Names beyond ASCII that are not UTF-8 (read as CP437) still unpack, as do UTF-8 names.
-    const std::string latin1 = "caf\xe9.txt", utf8 = "caf\xc3\xa9.txt";
-    const auto out = ExtractZip(archive(ZipWithNames({{latin1, "1"}, {"sub/" + utf8, "2"}})), base());
+    // Names beyond ASCII that are not UTF-8 (read as CP437) still unpack, as do UTF-8 names,
+    // and a NUL is written as the blank the library reads.
+    const std::string latin1 = "caf\xe9.txt", utf8 = "caf\xc3\xa9.txt", nul("a\0b.txt", 7);
+    const auto out = ExtractZip(archive(ZipWithNames({{latin1, "1"}, {"sub/" + utf8, "2"}, {nul, "3"}})), base());
     EXPECT_EQ(out.Result, ZipResult::Extracted) << out.Detail;
-    EXPECT_EQ(FilesBelow(base()).size(), 2);
+    EXPECT_EQ(FilesBelow(base()).size(), 3);
+    EXPECT_EQ(ReadText(base() + "/a b.txt"), "3");
 }
 
 TEST_F(ZipCase, DamagedEmptyAndOversizedArchives) {
@@ -197,76 +200,155 @@ TEST_F(ZipCase, AnUnpackingEndedHalfWayTakesBackWhatItPlaced) {
     EXPECT_EQ(ReadText(base() + "/players/p0.vrk"), "old");
 }
 
-// Cancelled while its files are being moved into place, an unpacker takes them back in steps
-// of StepFiles, as it placed them: a window closed then keeps answering.
-TEST_F(ZipCase, ACancelledCommitTakesItsFilesBackInSteps) {
+// Cancelled while its files are being written or moved into place, an unpacker takes them
+// back and removes what it staged in steps of StepFiles, as it placed them: a window closed
+// then keeps answering.
+TEST_F(ZipCase, ACancelledUnpackingTakesItsFilesBackAndRemovesItsStagedFilesInSteps) {
     const int step = platform::ZipUnpacker::StepFiles;
-    WriteBytes(base() + "/players/p0.vrk", "old");
+    const int count = 4 * step;
     ZipEntries many;
-    for (int i = 0; i < 4 * step; ++i) many.push_back({"players/p" + std::to_string(i) + ".vrk", "new"});
-    const std::string path = archive(ZipWithNames(many));
-    const QStringList before = FilesBelow(root());
+    for (int i = 0; i < count; ++i) many.push_back({"players/p" + std::to_string(i) + ".vrk", "new"});
     const auto placed = [&] {
         int n = 0;
-        for (int i = 0; i < 4 * step; ++i) n += ReadText(base() + "/players/p" + std::to_string(i) + ".vrk") == "new";
+        for (int i = 0; i < count; ++i) n += ReadText(base() + "/players/p" + std::to_string(i) + ".vrk") == "new";
         return n;
     };
-    platform::ZipUnpacker unpacker(path, base(), "players");
-    while (unpacker.Step() && placed() < 2 * step) {
+    const auto staged = [&] { return int(FilesBelow(root()).filter("/.unpack-").size()); };
+    // Cancelled half way through the writing (nothing placed yet), or through the commit.
+    for (bool committing : {false, true}) {
+        QDir(QString::fromStdString(base())).removeRecursively();
+        WriteBytes(base() + "/players/p0.vrk", "old");
+        const std::string path = archive(ZipWithNames(many));
+        const QStringList before = FilesBelow(root());
+        platform::ZipUnpacker unpacker(path, base(), "players");
+        while (unpacker.Step() && (committing ? placed() < 2 * step : staged() < count / 2)) {
+        }
+        ASSERT_FALSE(unpacker.Done()) << committing;
+        const int atCancel = placed();
+        EXPECT_EQ(atCancel > 0, committing);
+        ASSERT_GE(staged(), count / 2) << committing;
+        unpacker.Cancel();
+        EXPECT_EQ(placed(), atCancel) << "nothing is taken back before a step";
+        int steps = 0;
+        int lastPlaced = atCancel, lastFiles = int(FilesBelow(root()).size());
+        while (unpacker.Step()) {
+            ++steps;
+            EXPECT_GE(placed(), lastPlaced - step) << "more than one step's files at once";
+            EXPECT_GE(int(FilesBelow(root()).size()), lastFiles - step) << "more than one step's files removed at once";
+            lastPlaced = placed();
+            lastFiles = int(FilesBelow(root()).size());
+        }
+        EXPECT_GE(steps, 1);
+        EXPECT_TRUE(unpacker.Done());
+        EXPECT_EQ(unpacker.Outcome().Result, ZipResult::WriteFailed);
+        EXPECT_EQ(FilesBelow(root()), before) << committing;
+        EXPECT_EQ(ReadText(base() + "/players/p0.vrk"), "old");
+        EXPECT_EQ(QDir(QString::fromStdString(base())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"players"});
     }
-    ASSERT_FALSE(unpacker.Done());
-    const int atCancel = placed();
-    ASSERT_GE(atCancel, 2 * step);
-    unpacker.Cancel();
-    EXPECT_EQ(placed(), atCancel) << "nothing is taken back before a step";
-    int steps = 0;
-    int last = atCancel;
-    while (unpacker.Step()) {
-        ++steps;
-        EXPECT_GE(placed(), last - step) << "more than one step's files at once";
-        last = placed();
-    }
-    EXPECT_GE(steps, 1);
-    EXPECT_TRUE(unpacker.Done());
-    EXPECT_NE(unpacker.Outcome().Result, ZipResult::Extracted);
-    EXPECT_EQ(FilesBelow(root()), before);
-    EXPECT_EQ(ReadText(base() + "/players/p0.vrk"), "old");
 }
 
-// An archive may hold two end records, each naming a central directory. libzip reads the
-// files from the first consistent one; the names checked are those of every directory it
-// may choose, not only of the one nearest the end of the file.
-TEST_F(ZipCase, ControlBytesInTheDirectoryTheFilesComeFromRefuseTheArchiveWhateverDirectoryIsLast) {
+namespace {
+quint32 Le32(const QByteArray& b, qsizetype at) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+void PutLe(QByteArray& b, qsizetype at, quint64 v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+QByteArray Le(quint64 v, int bytes) {
+    QByteArray b(bytes, '\0');
+    PutLe(b, 0, v, bytes);
+    return b;
+}
+constexpr int EndSize = 22;
+
+// Sixteen entries in "players", named with a control sequence, and the same names made clean.
+std::pair<ZipEntries, ZipEntries> BadAndClean() {
     ZipEntries bad, clean;
     for (int i = 0; i < 16; ++i) {
         const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
         bad.push_back({"players/p" + n + "\x1b[2J.vrk", "x"});
         clean.push_back({"players/p" + n + "_[2J.vrk", "x"});
     }
-    // The local headers and the first directory hold the control bytes; a second directory
-    // with clean names (inconsistent with the local headers) follows, inside the first end
-    // record's comment, with its own end record last.
-    const QByteArray withBad = ZipWithNames(bad), withClean = ZipWithNames(clean);
-    const int endSize = 22;
-    const auto le32 = [](const QByteArray& b, int at) {
-        quint32 v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
-        return v;
-    };
-    const quint32 localSize = le32(withBad, withBad.size() - endSize + 16);
-    const quint32 cleanDirSize = le32(withClean, withClean.size() - endSize + 12);
-    const QByteArray cleanDir = withClean.mid(int(localSize), int(cleanDirSize));
-    QByteArray file = withBad;
-    const int comment = int(cleanDir.size()) + endSize;
-    file[file.size() - 2] = char(comment & 0xFF);
-    file[file.size() - 1] = char(comment >> 8);
-    const quint32 cleanDirAt = quint32(file.size());
-    file += cleanDir;
-    QByteArray end = withClean.right(endSize);
-    for (int i = 0; i < 4; ++i) end[16 + i] = char((cleanDirAt >> (8 * i)) & 0xFF);
-    file += end;
+    return {bad, clean};
+}
 
-    const auto out = platform::ExtractZip(archive(file), base(), {}, "players");
-    EXPECT_EQ(out.Result, ZipResult::Refused) << out.Detail;
-    EXPECT_EQ(FilesBelow(root()).join(" | ").toStdString(), "in.zip");
+// `first` whole, then in its end record's comment a copy of the directory of `second` (same
+// entry count, names inconsistent with the local headers), `decoys` end records that name no
+// directory, and an end record of that second directory, last in the file.
+QByteArray WithSecondDirectory(const QByteArray& first, const QByteArray& second, int decoys) {
+    const quint32 secondDirSize = Le32(second, second.size() - EndSize + 12);
+    const QByteArray secondDir = second.mid(qsizetype(Le32(second, second.size() - EndSize + 16)), secondDirSize);
+    QByteArray file = first;
+    const quint32 secondDirAt = quint32(file.size());
+    file += secondDir;
+    for (int i = 0; i < decoys; ++i)
+        file += QByteArray("PK\x05\x06", 4) + Le(0, 4) + Le(1, 2) + Le(1, 2) + Le(46, 4) + Le(0xFFFFFFF0u, 4) + Le(0, 2);
+    QByteArray end = second.right(EndSize);
+    PutLe(end, 16, secondDirAt, 4);
+    file += end;
+    PutLe(file, first.size() - 2, quint64(file.size() - first.size()), 2);
+    return file;
+}
+
+// One end record naming the directory of `shown` (clean names), and before it a zip64
+// locator naming a zip64 end record of the directory of `hidden`, which the local headers match.
+QByteArray WithZip64Locator(const QByteArray& hidden, const QByteArray& shown) {
+    const quint32 localSize = Le32(hidden, hidden.size() - EndSize + 16);
+    const quint32 count = quint32(quint8(hidden[hidden.size() - EndSize + 10]));
+    const QByteArray hiddenDir = hidden.mid(localSize, Le32(hidden, hidden.size() - EndSize + 12));
+    const QByteArray shownDir = shown.mid(qsizetype(Le32(shown, shown.size() - EndSize + 16)),
+                                          Le32(shown, shown.size() - EndSize + 12));
+    QByteArray file = hidden.left(localSize);
+    const quint64 shownAt = quint64(file.size());
+    file += shownDir;
+    const quint64 hiddenAt = quint64(file.size());
+    file += hiddenDir;
+    const quint64 record = quint64(file.size());
+    file += QByteArray("PK\x06\x06", 4) + Le(44, 8) + Le(45, 2) + Le(45, 2) + Le(0, 4) + Le(0, 4) + Le(count, 8) +
+            Le(count, 8) + Le(quint64(hiddenDir.size()), 8) + Le(hiddenAt, 8);
+    file += QByteArray("PK\x06\x07", 4) + Le(0, 4) + Le(record, 8) + Le(1, 4);
+    file += QByteArray("PK\x05\x06", 4) + Le(0, 4) + Le(count, 2) + Le(count, 2) + Le(quint64(shownDir.size()), 4) +
+            Le(shownAt, 4) + Le(0, 2);
+    return file;
+}
+} // namespace
+
+// An archive may hold more than one end record, each naming a central directory, and a zip64
+// locator before its end record. Whatever directory the zip library writes from, the names it
+// writes are the ones checked: control bytes there refuse the archive, and nothing is written.
+TEST_F(ZipCase, ControlBytesInTheDirectoryTheFilesComeFromRefuseTheArchiveWhateverTheOtherDirectoriesHold) {
+    const auto [bad, clean] = BadAndClean();
+    const QByteArray withBad = ZipWithNames(bad), withClean = ZipWithNames(clean);
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        ZipResult expect;
+    };
+    const Row rows[] = {
+        {"a clean directory last", WithSecondDirectory(withBad, withClean, 0), ZipResult::Refused},
+        {"a clean directory last and 63 decoy end records", WithSecondDirectory(withBad, withClean, 63),
+         ZipResult::Refused},
+        {"a zip64 locator naming the directory with control bytes", WithZip64Locator(withBad, withClean),
+         ZipResult::Refused},
+        {"a clean archive with 63 decoy end records", WithSecondDirectory(withClean, withBad, 63),
+         ZipResult::Extracted},
+        {"a clean archive behind a zip64 locator", WithZip64Locator(withClean, withBad), ZipResult::Extracted},
+    };
+    for (const Row& r : rows) {
+        QTemporaryDir fresh;
+        const std::string path = fresh.path().toStdString() + "/in.zip";
+        WriteBytes(path, r.bytes);
+        const auto out = platform::ExtractZip(path, fresh.path().toStdString() + "/base", {}, "players");
+        EXPECT_EQ(out.Result, r.expect) << r.what << ": " << out.Detail;
+        const QStringList files = FilesBelow(fresh.path().toStdString());
+        if (r.expect == ZipResult::Extracted) {
+            EXPECT_EQ(files.size(), 17) << r.what;
+            EXPECT_TRUE(files.contains("base/players/p15_[2J.vrk")) << r.what;
+        } else {
+            EXPECT_EQ(files.join(" | ").toStdString(), "in.zip") << r.what;
+        }
+    }
 }
