@@ -26,8 +26,9 @@ Paths under the site's address:
 
 Download pages list the zip archives of their folder; each entry opens a page titled
 "Downloading KIND!FILE!SIZE" (KIND 0 players, 1 themes, 2 languages, 3 textures; SIZE in
-bytes). The account pages (9 and 10) log a player in with a page titled
-"Logging NICKNAME&PASSWORD".
+bytes). The account pages (9 and 10) post their form and log a player in with a page titled
+"Logging NICKNAME&PASSWORD". Both titles answer only a request made from the site's own
+pages (Sec-Fetch-Site, Origin or Referer); any other gets the page without the command.
 
 Lobby requests (req=): 00 account check, 01 log in, 02 leave, 03 user list, 04 relay a
 message, 5 messages waiting, 07 presence, 08 result. Every request carries wsurnom and

@@ -21,7 +21,7 @@ import accounts as accounts_module  # noqa: E402
 import content  # noqa: E402
 import helptext  # noqa: E402
 from lobby import Lobby  # noqa: E402
-from pages import Pages  # noqa: E402
+from pages import Pages, from_own_pages  # noqa: E402
 
 CONTENT_TYPES = {".zip": "application/zip", ".jpg": "image/jpeg", ".jpeg": "image/jpeg",
                  ".html": "text/html; charset=utf-8", ".txt": "text/plain"}
@@ -69,8 +69,11 @@ class Handler(BaseHTTPRequestHandler):
     def do_HEAD(self):
         self.answer(with_body=False)
 
-    def answer(self, with_body):
-        self.with_body = with_body
+    def do_POST(self):
+        self.answer(with_body=True, posted=True)
+
+    def answer(self, with_body, posted=False):
+        self.with_body, self.posted = with_body, posted
         try:
             self.route()
         except (BrokenPipeError, ConnectionResetError):
@@ -90,6 +93,8 @@ class Handler(BaseHTTPRequestHandler):
         path, _, query = raw.partition("?")
         path = "/" + path.lstrip("/")  # a base address ending in "/" + "/us/..." gives "//us/..."
         site = self.server.site
+        if self.posted and path != "/red/index.php":
+            return self.send_text(405, "POST only to red/index.php", "text/plain")
         if path == "/all/page0.php":
             if not self.with_body:  # a request that changes the lobby needs its answer read
                 return self.send_text(405, "GET only", "text/plain")
@@ -107,7 +112,14 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/pub/index.php":
             return self.send_page(site.pages.banner(page_values(query)))
         if path == "/red/index.php":
-            return self.send_page(site.pages.red(page_values(query)))
+            values = page_values(query)
+            if self.posted:
+                form = self.read_form()
+                if form is None:
+                    return self.send_text(413, "Form too large", "text/plain")
+                values.update(page_values(form))
+            return self.send_page(site.pages.red(values, own=from_own_pages(self.headers),
+                                                 posted=self.posted))
         if path in ("/results", "/results/", "/results/index.php"):
             return self.send_page(site.pages.results())
         if path in ("/us/community/players", "/us/community/players/"):
@@ -115,6 +127,19 @@ class Handler(BaseHTTPRequestHandler):
         if path in ("/", "/index.html", "/index.php"):
             return self.send_page(site.pages.help())
         return self.send_text(404, "Not found", "text/plain")
+
+    MAX_FORM = 4096
+
+    def read_form(self):
+        """The body of a form post as text, or None when it is longer than MAX_FORM; a
+        body with no length is empty."""
+        try:
+            length = int(self.headers.get("Content-Length") or 0)
+        except ValueError:
+            return None
+        if not 0 <= length <= self.MAX_FORM:
+            return None
+        return self.rfile.read(length).decode("latin-1") if length else ""
 
     def send_text(self, status, text, content_type, encoding="latin-1"):
         # A character Latin-1 cannot hold (a file name, say) goes as a character reference.

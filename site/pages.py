@@ -37,6 +37,27 @@ STYLE = ("body{font-family:sans-serif;margin:1.2em;background:#f3efe4;color:#222
          "form{margin:1em 0}label{display:inline-block;min-width:7em}")
 
 
+def from_own_pages(headers):
+    """Whether a request was made from one of the site's own pages, by the browser's word:
+    its Sec-Fetch-Site says "same-origin", or, where the browser sends no fetch metadata
+    (a plain http address off this machine), its Origin or else its Referer names this
+    site. A page of any other site cannot make a browser say so; a request typed in, made
+    by a program or with no such header is not from the site's pages."""
+    host = (headers.get("Host") or "").strip().lower()
+    if not host:
+        return False
+    fetch = headers.get("Sec-Fetch-Site")
+    if fetch is not None and fetch.strip().lower() != "same-origin":
+        return False
+    origin = headers.get("Origin")
+    if origin is not None and origin.strip().lower() != "http://" + host:
+        return False
+    if fetch is not None or origin is not None:
+        return True
+    referer = urllib.parse.urlsplit((headers.get("Referer") or "").strip())
+    return referer.scheme == "http" and referer.netloc.lower() == host
+
+
 def escape(text):
     return html.escape(text, quote=True)
 
@@ -90,7 +111,7 @@ class Pages:
         hidden = "".join('<input type="hidden" name="%s" value="%s">' % (k, escape(v))
                          for k, v in (("opt", str(opt)), ("dwl", "1"),
                                       ("lang", params.get("lang", "us")), ("act", action)))
-        return ('<form method="get" action="index.php">%s'
+        return ('<form method="post" action="index.php">%s'
                 '<p><label for="nick">Nickname</label>'
                 '<input id="nick" name="nick" maxlength="32"></p>'
                 '<p><label for="pass">Password</label>'
@@ -113,7 +134,10 @@ class Pages:
                    escape(helptext.DESCRIPTION), escape(helptext.DETAILS)))
         return document(SITE_NAME, body)
 
-    def red(self, params):
+    def red(self, params, own=False, posted=False):
+        """A page of red/index.php. The account form is taken by POST only, and the log-in
+        and download commands are answered only to a request from the site's own pages
+        (`own`): any other gets the page without the command in its title."""
         opt_text = params.get("opt", str(HOME)) or str(HOME)
         if not re.fullmatch(r"[0-9]{1,3}", opt_text) or int(opt_text) not in PAGES:
             return document("Page not found",
@@ -122,10 +146,15 @@ class Pages:
         opt = int(opt_text)
         title, kind = PAGES[opt]
         action = params.get("act")
-        if action in ("login", "create") and opt in (9, 10):
+        if posted and action in ("login", "create") and opt in (9, 10):
+            if not own:
+                return self._simple(params, title, "<p class=\"error\">Use the form of this "
+                                    "site's own page.</p>" + self.account_form(
+                                        params, opt, action, "Log in" if opt == HOME
+                                        else "Create the account"))
             return self.log_in(params, opt, action)
         if kind is not None and "dl" in params:
-            return self.download(params, opt, kind)
+            return self.download(params, opt, kind, own)
         if kind is not None:
             return self.download_list(params, opt, title, kind)
         return getattr(self, "page_%d" % opt)(params, title)
@@ -166,12 +195,14 @@ class Pages:
         return document("%s - %s" % (SITE_NAME, title),
                         "%s<h1>%s</h1>%s" % (self.nav(params), escape(title), body))
 
-    def download(self, params, opt, kind):
+    def download(self, params, opt, kind, own):
         wanted = params.get("dl", "")
         for name, size in self.offered(kind):
             if name == wanted:
                 direct = "../files/%s/%s" % (KIND_FOLDERS[kind], urllib.parse.quote(name))
-                return document("Downloading %d!%s!%d" % (kind, name, size),
+                title = "Downloading %d!%s!%d" % (kind, name, size) if own \
+                    else "%s - %s" % (SITE_NAME, PAGES[opt][0])
+                return document(title,
                                 "<h1>Downloading %s</h1><p>The game fetches and installs it."
                                 ' Outside the game: <a href="%s">%s</a>.</p>'
                                 % (escape(name), escape(direct), escape(name)))

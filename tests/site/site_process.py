@@ -27,12 +27,18 @@ class SiteProcess:
         parts = urllib.parse.urlsplit(self.url)
         self.host, self.port = parts.hostname, parts.port
 
-    def get(self, path, method="GET"):
-        """(status, headers, body bytes) for a raw request path, sent as it stands."""
+    def get(self, path, method="GET", headers=None, body=None):
+        """(status, headers, body bytes) for a raw request path, sent as it stands, with the
+        headers given (a value of "{site}" names the site's own origin) and a body."""
         connection = http.client.HTTPConnection(self.host, self.port, timeout=10)
         try:
             connection.putrequest(method, path, skip_accept_encoding=True)
-            connection.endheaders()
+            for name, value in (headers or {}).items():
+                connection.putheader(name, value.replace("{site}", "http://%s:%d" % (self.host, self.port)))
+            if body is not None:
+                connection.putheader("Content-Type", "application/x-www-form-urlencoded")
+                connection.putheader("Content-Length", str(len(body)))
+            connection.endheaders(body)
             response = connection.getresponse()
             return response.status, dict(response.getheaders()), response.read()
         finally:

@@ -42,9 +42,20 @@ class TitleReader(html.parser.HTMLParser):
             self.title += data
 
 
-def page(site, path):
-    status, _, body = site.get(path)
+# What a browser sends with a request made from one of the site's own pages.
+OWN = {"Sec-Fetch-Site": "same-origin"}
+
+
+def page(site, path, headers=None):
+    status, _, body = site.get(path, headers=headers)
     return status, TitleReader(body.decode("latin-1"))
+
+
+def post(site, path, form, headers=None):
+    """A form post of `form` (a dict) to `path`: (status, title reader)."""
+    body = urllib.parse.urlencode(form, encoding="latin-1").encode("ascii")
+    status, _, reply = site.get(path, method="POST", headers=headers, body=body)
+    return status, TitleReader(reply.decode("latin-1"))
 
 
 class Player:
@@ -236,7 +247,8 @@ class RefusalOverHttpTest(unittest.TestCase):
             self.assertTrue(site.lobby(req="00", wsurnom="dana", wpassword="p&w=1")
                             .startswith("*00:"))
             self.assertEqual(site.lobby(req="00", wsurnom="erin", wpassword="x"), "*rj:id**")
-            _, reader = page(site, "/red/index.php?opt=9&act=create&nick=erin&pass=x")
+            _, reader = post(site, "/red/index.php", {"opt": "9", "act": "create", "nick": "erin",
+                                                      "pass": "x"}, OWN)
             self.assertFalse(reader.title.startswith("Logging "))
         finally:
             site.stop()
@@ -376,35 +388,95 @@ class PagesAndFilesTest(unittest.TestCase):
         cls.site.stop()
 
     def test_page_titles(self):
+        account = "/red/index.php?lg=&pw=&dwl=1&lang=us"
         cases = [
-            ("/pub/index.php?lang=us", "MORVATEL 3.1.0"),
-            ("/red/index.php?lg=&pw=&dwl=1&opt=3&lang=us", "Morvatel Online - Players to download"),
-            ("/red/index.php?lg=&pw=&dwl=1&opt=3&lang=us&dl=dora.zip", "Downloading 0!dora.zip!"),
-            ("/red/index.php?opt=1&dl=sunset.zip", "Downloading 1!sunset.zip!"),
-            ("/red/index.php?opt=4&dl=site_english.zip", "Downloading 2!site_english.zip!"),
-            ("/red/index.php?opt=2&dl=marble.zip", "Downloading 3!marble.zip!"),
-            ("/red/index.php?opt=3&dl=..%2F..%2Fsite%2Fx.zip", "File not found"),
-            ("/red/index.php?opt=3&dl=sunset.zip", "File not found"),
-            ("/red/index.php?opt=10&act=login&nick=fay&pass=a%26b%3Dc%3C", "Logging fay&a&b=c<"),
-            ("/red/index.php?opt=10&act=login&nick=fay&pass=wrong", "Morvatel Online - Home and community"),
-            ("/red/index.php?opt=9&act=create&nick=fay&pass=x", "Morvatel Online - New account"),
-            ("/red/index.php?opt=9&act=create&nick=g%E9o&pass=1", "Logging g\u00e9o&1"),
+            ("/pub/index.php?lang=us", None, "MORVATEL 3.1.0"),
+            ("/red/index.php?lg=&pw=&dwl=1&opt=3&lang=us", None, "Morvatel Online - Players to download"),
+            ("/red/index.php?lg=&pw=&dwl=1&opt=3&lang=us&dl=dora.zip", None, "Downloading 0!dora.zip!"),
+            ("/red/index.php?opt=1&dl=sunset.zip", None, "Downloading 1!sunset.zip!"),
+            ("/red/index.php?opt=4&dl=site_english.zip", None, "Downloading 2!site_english.zip!"),
+            ("/red/index.php?opt=2&dl=marble.zip", None, "Downloading 3!marble.zip!"),
+            ("/red/index.php?opt=3&dl=..%2F..%2Fsite%2Fx.zip", None, "File not found"),
+            ("/red/index.php?opt=3&dl=sunset.zip", None, "File not found"),
+            (account, {"opt": "10", "act": "login", "nick": "fay", "pass": "a&b=c<"}, "Logging fay&a&b=c<"),
+            (account, {"opt": "10", "act": "login", "nick": "fay", "pass": "wrong"},
+             "Morvatel Online - Home and community"),
+            (account, {"opt": "9", "act": "create", "nick": "fay", "pass": "x"}, "Morvatel Online - New account"),
+            (account, {"opt": "9", "act": "create", "nick": "g\u00e9o", "pass": "1"}, "Logging g\u00e9o&1"),
             # Latin-1 only: the two bytes of a UTF-8 "\u00e9" are two characters.
-            ("/red/index.php?opt=9&act=create&nick=z%C3%A9&pass=1", "Logging z\u00c3\u00a9&1"),
-            ("/red/index.php?opt=9&act=create&nick=a%3Bb&pass=1", "Morvatel Online - New account"),
-            ("/red/index.php?opt=10&act=login&nick=&pass=", "Morvatel Online - Home and community"),
-        ] + [("/red/index.php?lg=fay&pw=x&dwl=1&opt=%d&lang=us" % opt, "Morvatel Online - " + t)
+            ("/red/index.php", "opt=9&act=create&nick=z%C3%A9&pass=1", "Logging z\u00c3\u00a9&1"),
+            (account, {"opt": "9", "act": "create", "nick": "a;b", "pass": "1"}, "Morvatel Online - New account"),
+            (account, {"opt": "10", "act": "login", "nick": "", "pass": ""}, "Morvatel Online - Home and community"),
+        ] + [("/red/index.php?lg=fay&pw=x&dwl=1&opt=%d&lang=us" % opt, None, "Morvatel Online - " + t)
              for opt, t in ((5, "Forums"), (6, "On-line guide"), (7, "Morvatel home page"),
                             (9, "New account"), (10, "Home and community"),
                             (11, "Player editor"), (12, "About"))]
-        for path, title in cases:
-            with self.subTest(path):
-                status, reader = page(self.site, path)
+        for path, form, title in cases:
+            with self.subTest(path=path, form=form):
+                if form is None:
+                    status, reader = page(self.site, path, OWN)
+                elif isinstance(form, str):
+                    status, _, body = self.site.get(path, "POST", OWN, form.encode("ascii"))
+                    reader = TitleReader(body.decode("latin-1"))
+                else:
+                    status, reader = post(self.site, path, form, OWN)
                 self.assertEqual(status, 404 if title == "File not found" else 200)
                 self.assertTrue(reader.title.startswith(title), reader.title)
         # The lobby knows the account a page made.
         self.assertTrue(self.site.lobby(req="00", wsurnom="fay", wpassword="a&b=c<")
                         .startswith("*00:"))
+
+    def test_the_commands_answer_only_requests_from_the_sites_own_pages(self):
+        """A page of another site that sends the browser to a download address or posts the
+        account form gets the page without the command: no "Downloading", no "Logging", no
+        account made; the site's own pages still command, whatever headers say so."""
+        own_rows = [
+            (OWN, True),
+            ({"Sec-Fetch-Site": "same-origin", "Origin": "{site}"}, True),
+            ({"Origin": "{site}"}, True),  # no fetch metadata: an address off this machine
+            ({"Referer": "{site}/red/index.php?opt=3"}, True),
+            ({}, False),  # typed in, or a program
+            ({"Sec-Fetch-Site": "cross-site"}, False),
+            ({"Sec-Fetch-Site": "same-site"}, False),  # another port of this host
+            ({"Sec-Fetch-Site": "none"}, False),
+            ({"Sec-Fetch-Site": "same-origin", "Origin": "http://evil.example"}, False),
+            ({"Origin": "null"}, False),
+            ({"Origin": "http://evil.example", "Referer": "{site}/red/index.php"}, False),
+            ({"Referer": "http://evil.example/red/index.php"}, False),
+            ({"Referer": "https://%s:%d/red/index.php" % (self.site.host, self.site.port)}, False),
+        ]
+        for number, (headers, own) in enumerate(own_rows):
+            with self.subTest(headers=headers):
+                _, reader = page(self.site, "/red/index.php?opt=3&dl=dora.zip", headers)
+                self.assertEqual(reader.title.startswith("Downloading "), own, reader.title)
+                if not own:
+                    self.assertEqual(reader.title, "Morvatel Online - Players to download")
+                nick = "mal%d" % number
+                _, reader = post(self.site, "/red/index.php",
+                                 {"opt": "9", "act": "create", "nick": nick, "pass": "pw"}, headers)
+                self.assertEqual(reader.title.startswith("Logging %s&pw" % nick), own, reader.title)
+                # The account was made only for the site's own page: the nickname is taken then.
+                _, again = post(self.site, "/red/index.php",
+                                {"opt": "9", "act": "create", "nick": nick, "pass": "other"}, OWN)
+                self.assertEqual(again.title.startswith("Logging "), not own, again.title)
+                _, reader = post(self.site, "/red/index.php",
+                                 {"opt": "10", "act": "login", "nick": "fay", "pass": "a&b=c<"}, headers)
+                if not own:
+                    self.assertEqual(reader.title, "Morvatel Online - Home and community")
+        # The account form is a post: the same values in the address log nobody in.
+        for path in ("/red/index.php?opt=10&act=login&nick=fay&pass=a%26b%3Dc%3C",
+                     "/red/index.php?opt=9&act=create&nick=getter&pass=pw"):
+            with self.subTest(path=path):
+                _, reader = page(self.site, path, OWN)
+                self.assertFalse(reader.title.startswith("Logging "), reader.title)
+        _, again = post(self.site, "/red/index.php",
+                        {"opt": "9", "act": "create", "nick": "getter", "pass": "other"}, OWN)
+        self.assertEqual(again.title, "Logging getter&other")
+        # The pages' own form posts, and a form too large, or a post elsewhere, is refused.
+        status, _, body = self.site.get("/red/index.php?opt=10", headers=OWN)
+        self.assertIn(b'<form method="post" action="index.php">', body)
+        self.assertEqual(self.site.get("/red/index.php", "POST", OWN, b"x" * 5000)[0], 413)
+        self.assertEqual(self.site.get("/all/page0.php?req=00", "POST", OWN, b"")[0], 405)
 
     def test_each_download_entry_names_the_files_real_size(self):
         for opt, kind, folder in ((3, 0, "players"), (1, 1, "themes"), (4, 2, "languages"),
@@ -413,7 +485,7 @@ class PagesAndFilesTest(unittest.TestCase):
                 _, listing = page(self.site, "/red/index.php?lg=&pw=&dwl=1&opt=%d&lang=us" % opt)
                 entries = [l for l in listing.links if "dl=" in l]
                 self.assertEqual(len(entries), 1)
-                _, download = page(self.site, "/red/" + entries[0])
+                _, download = page(self.site, "/red/" + entries[0], OWN)
                 command, name, size = download.title[len("Downloading "):].split("!")
                 self.assertEqual(command, str(kind))
                 status, headers, body = self.site.get(
