@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "sharedwin/Captions.h"
@@ -18,6 +19,34 @@
 #include "platform/MessageBox.h"
 
 namespace client {
+namespace {
+
+// WB's page: tells the window how each main-frame navigation starts.
+class BrowserPage : public QWebEnginePage {
+public:
+    explicit BrowserPage(TForm15* window) : QWebEnginePage(window->WB), window_(window) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (isMainFrame) window_->WBBeforeNavigate(startOf(type), url);
+        return true;
+    }
+
+private:
+    static NavigationTrust::Start startOf(NavigationType type) {
+        using Start = NavigationTrust::Start;
+        switch (type) {
+        case NavigationTypeTyped: return Start::Program;  // only Go loads an address
+        case NavigationTypeRedirect: return Start::Redirect;
+        case NavigationTypeReload: return Start::Reload;
+        case NavigationTypeBackForward: return Start::History;
+        default: return Start::Page;
+        }
+    }
+    TForm15* window_;
+};
+
+} // namespace
 
 TForm15::TForm15(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
     setObjectName("TForm15");
@@ -45,10 +74,11 @@ TForm15::TForm15(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
 
     WB = new QWebEngineView(this);
     WB->setObjectName("WB");
+    WB->setPage(new BrowserPage(this));
     layout->addWidget(WB, 1);
     connect(WB, &QWebEngineView::loadProgress, this, [this](int) { WBProgressChange(); });
     connect(WB, &QWebEngineView::titleChanged, this, [this](const QString&) { WBProgressChange(); });
-    connect(WB, &QWebEngineView::loadFinished, this, [this](bool) { WBDocumentComplete(); });
+    connect(WB, &QWebEngineView::loadFinished, this, [this](bool ok) { WBDocumentComplete(ok); });
 }
 
 void TForm15::Go(const std::string& address) {
@@ -76,7 +106,17 @@ void TForm15::BTN_1_HOMEClick() {
     if (TForm1* main = AppForms().Form1) Go(main->BrowserHomeUrl);
 }
 
-void TForm15::WBDocumentComplete() {
+namespace {
+bool ofSite(const QUrl& url) {
+    const TForm1* main = AppForms().Form1;
+    return main && FromSite(url, main->WebPagesBaseUrl);
+}
+} // namespace
+
+void TForm15::WBBeforeNavigate(NavigationTrust::Start start, const QUrl& url) { Trust.Requested(start, ofSite(url)); }
+
+void TForm15::WBDocumentComplete(bool ok) {
+    Trust.Loaded(ok, ofSite(WB->url()));
     TitleArmed = true;
     // The engine may give no progress event after the document has loaded: its title is
     // examined now as well.
@@ -84,10 +124,10 @@ void TForm15::WBDocumentComplete() {
 }
 
 void TForm15::WBProgressChange() {
-    // Only the site's own pages command the program; a page of any other site, whatever its
-    // title, is only shown (and its title is not examined again until a page has loaded).
-    TForm1* main = AppForms().Form1;
-    if (!main || !FromSite(WB->url(), main->WebPagesBaseUrl)) {
+    // Only the site's own pages, reached from the program or from the site, command the
+    // program; any other page, whatever its title, is only shown (and its title is not
+    // examined again until a page has loaded).
+    if (!Trust.DocumentTrusted() || !ofSite(WB->url())) {
         TitleArmed = false;
         return;
     }

@@ -196,3 +196,92 @@ TEST_F(Browser, PagesOfAnotherSiteCommandNothing) {
     EXPECT_FALSE(saved.contains("his-password"));
     EXPECT_TRUE(saved.contains("bob"));
 }
+
+// A page of another web server that sends the browser on to the site's own command pages (by a
+// refresh, a script, a form it submits itself, or through a page of the site that sends it on
+// in turn) commands nothing: the site's page is shown with its title, but the account stays
+// in the settings and in param.ini, no check goes out and nothing is fetched. The site's own
+// links, forms and refreshes, on a page the program opened, still command.
+TEST_F(Browser, APageOfAnotherSiteThatSendsTheBrowserToTheSitesCommandPagesCommandsNothing) {
+    client::AppSettings().Surname = "anna";
+    client::AppSettings().NetPassword = "secret";
+    client::SaveIniFile();
+    const std::string site = w.web.Url();
+    w.web.SetPage("/red/login.html", "Logging mallory&his-password");
+    w.web.SetPage("/red/zed.html", "Downloading 1!zed.zip!10");
+    w.web.SetPage("/red/hop.html", "Home", "<meta http-equiv=\"refresh\" content=\"0;url=login.html\">");
+    w.web.SetFile("/files/themes/zed.zip", ZipWithTool({{"themes/zed.thm", "t"}}));
+    TinyWebServer other;
+    const auto form = [&](const char* method, const std::string& target) {
+        return "<form id=\"f\" method=\"" + std::string(method) + "\" action=\"" + site + target +
+               "\"><input name=\"nick\" value=\"mallory\"></form><script>document.getElementById('f').submit()</script>";
+    };
+    const struct {
+        const char* how;
+        std::string body;
+        std::string landing;  // the site's page the browser ends on
+    } rows[] = {
+        {"a refresh to the log-in", "<meta http-equiv=\"refresh\" content=\"0;url=" + site + "red/login.html\">",
+         "/red/login.html"},
+        {"a script to the download", "<script>location.href='" + site + "red/zed.html'</script>", "/red/zed.html"},
+        {"a form posted to the log-in", form("post", "red/login.html"), "/red/login.html"},
+        {"a form sent to the download", form("get", "red/zed.html"), "/red/zed.html"},
+        {"a page of the site that sends it on", "<script>location.replace('" + site + "red/hop.html')</script>",
+         "/red/login.html"},
+        {"a redirection of the other server", "<script>location.href='redirect'</script>", "/red/zed.html"},
+    };
+    other.SetRedirect("/redirect", site + "red/zed.html");
+    const int checks = w.web.CountStartingWith("/all/page0.php?req=00");
+    for (const auto& row : rows) {
+        other.SetPage("/evil.html", "Welcome", row.body);
+        browser->Go(other.Url() + "evil.html");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return browser->WB->url().path().toStdString() == row.landing && !browser->WB->title().isEmpty() &&
+                       browser->WB->title().startsWith(row.landing == "/red/zed.html" ? "Downloading" : "Logging");
+            },
+            20000))
+            << row.how;
+        QTest::qWait(700);  // the load's end and any later events of the page
+        EXPECT_EQ(client::AppSettings().Surname, "anna") << row.how;
+        EXPECT_EQ(w.web.CountStartingWith("/all/page0.php?req=00"), checks) << row.how;
+        EXPECT_EQ(w.web.CountStartingWith("/files/"), 0) << row.how;
+        EXPECT_TRUE(w.texts().empty()) << row.how;
+    }
+    EXPECT_FALSE(Exists(w.inFolder("themes/zed.thm")));
+    QFile ini(QString::fromStdString(w.inFolder("param.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray saved = ini.readAll();
+    EXPECT_FALSE(saved.contains("mallory"));
+    EXPECT_TRUE(saved.contains("anna"));
+
+    // The site's own page, opened by the program: its link, form and refresh command.
+    w.web.SetPage("/red/login2.html", "Logging bob&pw");
+    w.web.SetPage("/red/own.html", "Players",
+                  "<a id=\"dl\" href=\"zed.html\">zed</a><form id=\"f\" method=\"post\" action=\"login2.html\">"
+                  "<input name=\"nick\" value=\"bob\"></form>");
+    ASSERT_TRUE(visit("red/own.html"));
+    browser->WB->page()->runJavaScript("document.getElementById('dl').click()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.refreshes == 1; }, 20000)) << "the site's link downloads";
+    EXPECT_TRUE(Exists(w.inFolder("themes/zed.thm")));
+    ASSERT_TRUE(visit("red/own.html"));
+    browser->WB->page()->runJavaScript("document.getElementById('f').submit()");
+    ASSERT_TRUE(w.waitForRequests("/all/page0.php?req=00&wsurnom=bob", 1, 20000)) << "the site's form logs in";
+    EXPECT_EQ(client::AppSettings().Surname, "bob");
+    w.web.SetPage("/red/hop2.html", "Home", "<meta http-equiv=\"refresh\" content=\"0;url=login.html\">");
+    ASSERT_TRUE(visit("red/hop2.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client::AppSettings().Surname == "mallory"; }, 20000))
+        << "the site's own refresh commands";
+    // An address of the site that the site sends on to another of its pages.
+    w.web.SetPage("/red/login3.html", "Logging carol&pw");
+    w.web.SetRedirect("/red/moved.html", site + "red/login3.html");
+    browser->Go(site + "red/moved.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client::AppSettings().Surname == "carol"; }, 20000))
+        << "the site's own redirection commands";
+    // The program's Go to another site that sends the browser to the site's command page.
+    other.SetRedirect("/away", site + "red/login.html");
+    browser->Go(other.Url() + "away");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->WB->url().path() == "/red/login.html"; }, 20000));
+    QTest::qWait(700);
+    EXPECT_EQ(client::AppSettings().Surname, "carol");
+}

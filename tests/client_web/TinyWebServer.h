@@ -17,6 +17,7 @@ public:
         int status = 200;
         QByteArray contentType = "text/html; charset=iso-8859-1";
         QByteArray body;
+        QByteArray location;  // sent as the Location header when set
     };
 
     TinyWebServer() {
@@ -34,6 +35,9 @@ public:
         Set(path, {200, "text/html; charset=iso-8859-1",
                    QByteArray::fromStdString("<html><head><title>" + title + "</title></head><body>" + body +
                                              "</body></html>")});
+    }
+    void SetRedirect(const std::string& path, const std::string& to) {
+        Set(path, {302, "text/html", {}, QByteArray::fromStdString(to)});
     }
     void SetFile(const std::string& path, const QByteArray& content) {
         Set(path, {200, "application/octet-stream", content});
@@ -71,6 +75,7 @@ private:
             const Reply reply = it != routes_.end() ? it->second : Reply{404, "text/plain", "not found"};
             QByteArray head = "HTTP/1.0 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " +
                               reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                              (reply.location.isEmpty() ? QByteArray() : "\r\nLocation: " + reply.location) +
                               "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
             socket->write(head + reply.body);
             socket->disconnectFromHost();
