@@ -53,3 +53,65 @@ TEST(StandInSiteEngine, EachKindPickedOnTheSitesPagesIsUnpackedIntoItsFolder) {
     }
     EXPECT_TRUE(w.texts().empty());
 }
+
+// Against the stand-in site: a page of another web server that sends the browser to the site's
+// download address or posts the site's account form changes no account and downloads
+// nothing (the site answers it without the command, and the client would not follow one);
+// the site's own account form, filled in and sent, logs the player in.
+TEST(StandInSiteEngine, OnlyTheSitesOwnPagesCommandTheAccountAndTheDownloads) {
+    StandInSite site;
+    ASSERT_TRUE(site.Start());
+    OnlineWindows w(true, site.Url());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.main().Web1->isEnabled(); }, 30000));
+    auto* browser = dynamic_cast<client::TForm15*>(client::AppForms().Form15);
+    ASSERT_NE(browser, nullptr);
+    client::AppSettings().Surname = "anna";
+    client::AppSettings().NetPassword = "secret";
+    const QStringList before = FilesBelow(w.windows->folder.path());
+    const auto loadOf = [&](const std::function<void()>& start) {
+        bool loaded = false;
+        auto c = QObject::connect(browser->WB, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
+        start();
+        const bool ok = QTest::qWaitFor([&] { return loaded; }, 20000);
+        QObject::disconnect(c);
+        return ok;
+    };
+    const auto title = [&] { return browser->WB->title().toStdString(); };
+
+    TinyWebServer other;
+    const std::string red = site.Url() + "red/index.php";
+    const struct {
+        const char* how;
+        std::string body;
+        std::string landing;  // the title the site answers with
+    } rows[] = {
+        {"a refresh to a download", "<meta http-equiv=\"refresh\" content=\"0;url=" + red + "?opt=3&dl=dora.zip\">",
+         "Morvatel Online - Players to download"},
+        {"a posted account form",
+         "<form id=\"f\" method=\"post\" action=\"" + red +
+             "\"><input name=\"opt\" value=\"9\"><input name=\"act\" value=\"create\">"
+             "<input name=\"nick\" value=\"mallory\"><input name=\"pass\" value=\"pw\"></form>"
+             "<script>document.getElementById('f').submit()</script>",
+         "Morvatel Online - New account"},
+    };
+    for (const auto& row : rows) {
+        other.SetPage("/evil.html", "Welcome", row.body);
+        browser->Go(other.Url() + "evil.html");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return title() == row.landing; }, 20000)) << row.how << ": " << title();
+        QTest::qWait(700);
+        EXPECT_EQ(client::AppSettings().Surname, "anna") << row.how;
+        EXPECT_EQ(w.refreshes, 0) << row.how;
+    }
+    EXPECT_EQ(FilesBelow(w.windows->folder.path()), before);
+    EXPECT_FALSE(site.ErrorOutput().contains("/files/players/")) << "nothing was fetched";
+
+    // The site's own form: the program opens the page, the player fills it in and sends it.
+    ASSERT_TRUE(loadOf([] { client::OpenWebPage(9); }));
+    browser->WB->page()->runJavaScript(
+        "document.getElementById('nick').value = 'mallory';"
+        "document.getElementById('pass').value = 'pw';"
+        "document.querySelector('form').submit()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client::AppSettings().Surname == "mallory"; }, 20000)) << title();
+    EXPECT_EQ(client::AppSettings().NetPassword, "pw");
+    EXPECT_TRUE(w.texts().empty());
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/PageAddress.h"
+#include "client/NavigationTrust.h"
 #include "client/WebTitles.h"
 
 using client::DownloadOrder;
@@ -130,4 +131,61 @@ TEST(PageAddress, WhatTheAccountHoldsIsRequestedAsBuilt) {
         EXPECT_EQ(url.scheme().toStdString(), "http");
     }
     EXPECT_FALSE(client::PageRequestUrl("http://bad host/x").isValid());
+}
+
+// The navigations that may lead to a commanding document: the program's, its redirections on
+// the site, and those a document so reached starts. Anything another page starts, and every
+// later step of the same chain, commands nothing until the program's next Go.
+TEST(NavigationTrust, OnlyTheProgramAndTheSitesOwnPagesLeadToACommandingDocument) {
+    using Start = client::NavigationTrust::Start;
+    struct Step {
+        bool load;  // a load's end, else a navigation's start
+        Start start;
+        bool site;  // the address is the site's (for a load: the document's)
+    };
+    const auto go = [](bool site) { return Step{false, Start::Program, site}; };
+    const auto nav = [](Start s, bool site) { return Step{false, s, site}; };
+    const auto loaded = [](bool site) { return Step{true, Start::Program, site}; };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        bool trusted;
+    } rows[] = {
+        {"the program's page of the site", {go(true), loaded(true)}, true},
+        {"the program's page of another site", {go(false), loaded(false)}, false},
+        {"a link of the site's page", {go(true), loaded(true), nav(Start::Page, true), loaded(true)}, true},
+        {"the site's redirection", {go(true), nav(Start::Redirect, true), loaded(true)}, true},
+        {"another site's redirection to the site", {go(false), nav(Start::Redirect, true), loaded(true)}, false},
+        {"another site's refresh to the site",
+         {go(false), loaded(false), nav(Start::Redirect, true), loaded(true)}, false},
+        {"another site's refresh before its load's end", {go(false), nav(Start::Redirect, true), loaded(true)}, false},
+        {"another site's form to the site", {go(false), loaded(false), nav(Start::Page, true), loaded(true)}, false},
+        {"the site's page reached from another site, then its link",
+         {go(false), loaded(false), nav(Start::Page, true), loaded(true), nav(Start::Page, true), loaded(true)},
+         false},
+        {"the site's page reached from another site, then its refresh",
+         {go(false), loaded(false), nav(Start::Page, true), loaded(true), nav(Start::Redirect, true), loaded(true)},
+         false},
+        {"... until the program's next Go",
+         {go(false), loaded(false), nav(Start::Page, true), loaded(true), go(true), loaded(true)}, true},
+        {"a link of the site's page to another site, back to the site",
+         {go(true), loaded(true), nav(Start::Page, false), loaded(false), nav(Start::Page, true), loaded(true)},
+         false},
+        {"a reload of the site's page", {go(true), loaded(true), nav(Start::Reload, true), loaded(true)}, true},
+        {"a step back", {go(true), loaded(true), go(true), loaded(true), nav(Start::History, true), loaded(true)},
+         false},
+        {"a step back, before its load's end", {go(true), loaded(true), nav(Start::History, true)}, false},
+    };
+    for (const auto& row : rows) {
+        client::NavigationTrust trust;
+        for (const Step& s : row.steps) {
+            if (s.load) trust.Loaded(true, s.site);
+            else trust.Requested(s.start, s.site);
+        }
+        EXPECT_EQ(trust.DocumentTrusted(), row.trusted) << row.what;
+    }
+    client::NavigationTrust failed;
+    failed.Requested(Start::Program, true);
+    failed.Loaded(false, true);
+    EXPECT_FALSE(failed.DocumentTrusted()) << "an error page commands nothing";
 }
