@@ -22,6 +22,18 @@ TEST(StandInSiteEngine, TheBannerVersionDecidesTheOfferAndOneLoginCheckIsSent) {
     }
 }
 
+namespace {
+// Opens the page `opt` of the site in the browser window and waits until it has loaded.
+bool OpenAndLoad(client::TForm15* browser, int opt) {
+    bool loaded = false;
+    auto c = QObject::connect(browser->WB, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
+    client::OpenWebPage(opt);
+    const bool ok = QTest::qWaitFor([&] { return loaded; }, 20000);
+    QObject::disconnect(c);
+    return ok;
+}
+} // namespace
+
 TEST(StandInSiteEngine, EachKindPickedOnTheSitesPagesIsUnpackedIntoItsFolder) {
     StandInSite site;
     ASSERT_TRUE(site.Start());
@@ -33,11 +45,7 @@ TEST(StandInSiteEngine, EachKindPickedOnTheSitesPagesIsUnpackedIntoItsFolder) {
     const std::pair<int, const char*> rows[] = {{3, "players/"}, {1, "themes/"}, {4, "univers/"}, {2, "themes/textures/"}};
     for (auto [opt, landing] : rows) {
         const QStringList before = FilesBelow(root);
-        bool loaded = false;
-        auto c = QObject::connect(browser->WB, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
-        client::OpenWebPage(opt);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 20000)) << opt;
-        QObject::disconnect(c);
+        ASSERT_TRUE(OpenAndLoad(browser, opt)) << opt;
         // The player picks the first file the page offers.
         const int refreshes = w.refreshes;
         browser->WB->page()->runJavaScript("document.querySelector('li a').click()");
@@ -68,14 +76,6 @@ TEST(StandInSiteEngine, OnlyTheSitesOwnPagesCommandTheAccountAndTheDownloads) {
     client::AppSettings().Surname = "anna";
     client::AppSettings().NetPassword = "secret";
     const QStringList before = FilesBelow(w.windows->folder.path());
-    const auto loadOf = [&](const std::function<void()>& start) {
-        bool loaded = false;
-        auto c = QObject::connect(browser->WB, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
-        start();
-        const bool ok = QTest::qWaitFor([&] { return loaded; }, 20000);
-        QObject::disconnect(c);
-        return ok;
-    };
     const auto title = [&] { return browser->WB->title().toStdString(); };
 
     TinyWebServer other;
@@ -106,7 +106,7 @@ TEST(StandInSiteEngine, OnlyTheSitesOwnPagesCommandTheAccountAndTheDownloads) {
     EXPECT_FALSE(site.ErrorOutput().contains("/files/players/")) << "nothing was fetched";
 
     // The site's own form: the program opens the page, the player fills it in and sends it.
-    ASSERT_TRUE(loadOf([] { client::OpenWebPage(9); }));
+    ASSERT_TRUE(OpenAndLoad(browser, 9));
     browser->WB->page()->runJavaScript(
         "document.getElementById('nick').value = 'mallory';"
         "document.getElementById('pass').value = 'pw';"
