@@ -147,9 +147,9 @@ TEST_F(Online, AnArchiveOfEachKindUnpacksOnlyIntoItsOwnFolderOrNotAtAll) {
         {3, "textures", {{"a.jpg", "a"}, {"..\\..\\morvatel", "evil"}}},
         {3, "textures", {{"a.jpg", "a"}, {"../../param.ini", "evil"}}},
         // Names that are empty or hold a control byte, as stored (the unpacker would get them
-        // converted to symbols, or cut short at the NUL).
+        // converted to symbols; a NUL is read as a blank and hides nothing behind it).
         {0, "players", {{"players/a.vrk", "a"}, {"", "no name"}}},
-        {0, "players", {{"players/a.vrk", "a"}, {std::string("players/b\0.vrk", 14), "evil"}}},
+        {0, "players", {{"players/a.vrk", "a"}, {std::string("players/b\0\x1b.vrk", 15), "evil"}}},
         {1, "themes", {{"themes/a.thm", "a"}, {"themes/b\x01.thm", "evil"}}},
         {2, "languages", {{"univers/a.lng", "a"}, {"univers/b\x1b[2J.lng", "evil"}}},
         {3, "textures", {{"a.jpg", "a"}, {"b\x1f.jpg", "evil"}}},
