@@ -7,26 +7,17 @@
 namespace client {
 namespace {
 constexpr const char* LimitProperty = "typingLimit";
-
-int limitOf(const QLineEdit* edit) {
-    const QVariant limit = edit->property(LimitProperty);
-    return limit.isValid() ? limit.toInt() : edit->maxLength();
-}
-
-// The field takes no more than the limit, or than the text it holds when that is longer.
-void allowUpTo(QLineEdit* edit, qsizetype length) {
-    edit->setMaxLength(static_cast<int>(std::max<qsizetype>(limitOf(edit), length)));
-}
 } // namespace
 
 void LimitTyping(QLineEdit* edit, int limit) {
     edit->setProperty(LimitProperty, limit);
-    allowUpTo(edit, edit->text().size());
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { allowUpTo(edit, edit->text().size()); });
+    edit->setMaxLength(limit);
 }
 
 void SetStoredText(QLineEdit* edit, const QString& text) {
-    allowUpTo(edit, text.size());
+    const QVariant limit = edit->property(LimitProperty);
+    const int typed = limit.isValid() ? limit.toInt() : edit->maxLength();
+    edit->setMaxLength(static_cast<int>(std::max<qsizetype>(typed, text.size())));
     edit->setText(text);
 }
 

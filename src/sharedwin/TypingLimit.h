@@ -4,14 +4,14 @@
 class QLineEdit;
 
 // A limit on a text field bounds what the user types, never a value read from the settings:
-// a longer stored text is shown whole (Qt's maximum length would cut it), and the user can
-// shorten it but not lengthen it.
+// Qt's maximum length would cut a longer stored text, and the window would store the cut
+// copy back.
 namespace client {
 
-// Typing into the field stops at `limit` characters, or at the length of a longer text
-// shown through SetStoredText while the user has not shortened it.
+// Typing into the field stops at `limit` characters.
 void LimitTyping(QLineEdit* edit, int limit);
-// Shows a stored text whole in a field of LimitTyping.
+// Shows a stored text whole in a field of LimitTyping; while it shows that text, typing
+// stops at the longer of the limit and the stored text's length.
 void SetStoredText(QLineEdit* edit, const QString& text);
 
 } // namespace client
