@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 
 #include "OptionsFixture.h"
@@ -304,4 +305,23 @@ TEST(SavedSettings, FailedSavesBeforeTheBoxAreToldInOneBox) {
     sound->SoundOffClick();
     QCoreApplication::processEvents();
     EXPECT_EQ(w.messages.texts.size(), 2u);
+}
+
+// The client's close ends the program at once; when its settings cannot be written, it ends
+// once the box telling so has been answered.
+TEST(SavedSettings, AClosingClientTellsAFailedSaveBeforeItEnds) {
+    for (bool blocked : {true, false}) {
+        SCOPED_TRACE(blocked ? "blocked" : "allowed");
+        OptionsWindows w;
+        w.messages.texts.clear();
+        if (blocked) w.folder.write("param.ini.tmp/x", "in the way");
+        QTimer::singleShot(0, &w.main(), [&w] { w.main().close(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        const std::vector<std::string> told{"The settings file could not be written.\nparam.ini"};
+        EXPECT_EQ(w.messages.texts, blocked ? told : std::vector<std::string>{});
+    }
 }
