@@ -27,7 +27,7 @@ void logIn(const LoggingCommand& command, WebBrowser& browser) {
     main->BrowserHomeUrl = WebPageUrl(10);
     browser.Go(main->BrowserHomeUrl);
     SendLobbyRequest(0, check);
-    SaveIniFile();
+    SaveSettings(main);
 }
 
 void download(const DownloadOrder& order, WebBrowser& browser) {

@@ -70,7 +70,8 @@ public:
     // Network pages and closing.
     void Edit114Change();
     void Edit111Change();
-    void ProxyFieldChange();
+    // A port or proxy field the user changed: its own setting, no other.
+    void ProxyFieldChange(QObject* field);
     void CheckBox114Click();
     void CheckBox112Click();
     void CheckBox113Click();

@@ -10,6 +10,7 @@
 #include "sharedwin/Controls.h"
 #include "client/Forms.h"
 #include "sharedwin/QtColors.h"
+#include "sharedwin/TypingLimit.h"
 #include "settings/Settings.h"
 #include "client/UiText.h"
 #include "client/VueConnexionsc.h"
@@ -32,7 +33,7 @@ QLabel* label(QWidget* parent, const char* name, const char* key, const char* su
 
 QLineEdit* edit(QWidget* parent, const char* name, int limit, bool secret = false) {
     auto* e = Named<QLineEdit>(parent, name);
-    e->setMaxLength(limit);
+    LimitTyping(e, limit);
     if (secret) e->setEchoMode(QLineEdit::Password);
     return e;
 }
@@ -155,9 +156,9 @@ void TForm8::buildNetworkPages() {
     connect(Edit114, &QLineEdit::textChanged, this, &TForm8::Edit114Change);
     connect(Edit111, &QLineEdit::textChanged, this, &TForm8::Edit111Change);
     for (QLineEdit* e : {Edit120, Edit113, Edit115, Edit116})
-        connect(e, &QLineEdit::textChanged, this, &TForm8::ProxyFieldChange);
+        connect(e, &QLineEdit::textChanged, this, [this, e] { ProxyFieldChange(e); });
     for (QSpinBox* s : {SpinEdit112, SpinEdit121, SpinEdit111})
-        connect(s, &QSpinBox::valueChanged, this, &TForm8::ProxyFieldChange);
+        connect(s, &QSpinBox::valueChanged, this, [this, s] { ProxyFieldChange(s); });
     connect(CheckBox114, &QCheckBox::clicked, this, &TForm8::CheckBox114Click);
     connect(CheckBox112, &QCheckBox::clicked, this, &TForm8::CheckBox112Click);
     connect(CheckBox113, &QCheckBox::clicked, this, &TForm8::CheckBox113Click);
@@ -178,19 +179,19 @@ void TForm8::updateNetworkPart() {
     UpdateSubmitButton();
     CheckBox114->setChecked(s.IsProxy);
     enableAll({Edit120, Label120, Label121, SpinEdit121}, CheckBox114->isEnabled() && CheckBox114->isChecked());
-    Edit120->setText(Q(s.ProxyAddress));
+    SetStoredText(Edit120, Q(s.ProxyAddress));
     SpinEdit121->setValue(s.ProxyPort);
     CheckBox112->setChecked(s.IsSocksProxy);
     enableAll({Edit113, Label115, Label116, SpinEdit111}, CheckBox112->isEnabled() && CheckBox112->isChecked());
-    Edit113->setText(Q(s.ProxySocksAddress));
+    SetStoredText(Edit113, Q(s.ProxySocksAddress));
     SpinEdit111->setValue(s.ProxySocksPort);
     SpinEdit112->setValue(s.ServerPort);
     CheckBox113->setChecked(s.IsAuthentificationSocks);
     enableAll({Edit115, Edit116, Label118, Label119}, CheckBox113->isEnabled() && CheckBox113->isChecked());
-    Edit115->setText(Q(s.ProxySocksLogin));
-    Edit116->setText(Q(s.ProxySocksPassword));
-    Edit114->setText(Q(s.Surname));
-    Edit111->setText(Q(s.NetPassword));
+    SetStoredText(Edit115, Q(s.ProxySocksLogin));
+    SetStoredText(Edit116, Q(s.ProxySocksPassword));
+    SetStoredText(Edit114, Q(s.Surname));
+    SetStoredText(Edit111, Q(s.NetPassword));
     s.PlayWithCpu = 1;
     RadioKindItems->button(0)->setChecked(true);
     if (QAbstractButton* role = RadioTypeItems->button(s.BeServer)) role->setChecked(true);
@@ -211,16 +212,24 @@ void TForm8::Edit111Change() {
     followAccount();
 }
 
-void TForm8::ProxyFieldChange() {
+void TForm8::ProxyFieldChange(QObject* field) {
     if (loading_) return;
     Settings& s = AppSettings();
-    s.ProxyAddress = S(Edit120->text());
-    s.ProxySocksAddress = S(Edit113->text());
-    s.ProxySocksLogin = S(Edit115->text());
-    s.ProxySocksPassword = S(Edit116->text());
-    s.ServerPort = SpinEdit112->value();
-    s.ProxyPort = SpinEdit121->value();
-    s.ProxySocksPort = SpinEdit111->value();
+    const std::pair<QLineEdit*, std::string Settings::*> texts[] = {
+        {Edit120, &Settings::ProxyAddress},
+        {Edit113, &Settings::ProxySocksAddress},
+        {Edit115, &Settings::ProxySocksLogin},
+        {Edit116, &Settings::ProxySocksPassword},
+    };
+    const std::pair<QSpinBox*, int Settings::*> numbers[] = {
+        {SpinEdit112, &Settings::ServerPort},
+        {SpinEdit121, &Settings::ProxyPort},
+        {SpinEdit111, &Settings::ProxySocksPort},
+    };
+    for (const auto& [edit, value] : texts)
+        if (field == edit) s.*value = S(edit->text());
+    for (const auto& [spin, value] : numbers)
+        if (field == spin) s.*value = spin->value();
 }
 
 void TForm8::CheckBox114Click() {
@@ -270,7 +279,7 @@ void TForm8::FormClose() {
             SendLoginCheck(lobby::LoginCheckRequest(main->WebBaseUrl, s.Surname, s.NetPassword,
                                                     lobby::AppCounters().LobbyRequestCounter));
     }
-    SaveIniFile();
+    SaveSettings(this);
     if (main) main->Options1->setChecked(false);
 }
 

@@ -120,8 +120,7 @@ void TForm8::Button2Click() {
         e->UpdateComponent();
         e->Button3Click();
     }
-    if (!SaveIniFile())
-        platform::ShowMessageLater(this, Ui("The settings file could not be written."), platform::SiteCaption);
+    SaveSettings(this);
     Update_DonneesT();
 }
 
@@ -183,8 +182,7 @@ void TForm8::BitBtnC4Click() {
     Settings& s = AppSettings();
     if (left && s.ThemeFilePath != *next) {
         s.ThemeFilePath = *next;
-        if (!SaveIniFile())
-            platform::ShowMessageLater(this, Ui("The settings file could not be written."), platform::SiteCaption);
+        SaveSettings(this);
     }
     if (left) {
         Update_DonneesT();

@@ -298,7 +298,7 @@ void TForm3::PanelClick(int slot) {
 }
 
 void TForm3::Update_Donnees() {
-    SaveIniFile();
+    SaveSettings(this);
     ThemeValues read;
     for (int i = 0; i < TextureCount; ++i) read.*kTextures[i] = WorkTextures[i];
     const bool ok = platform::IsSafeFileName(ThemeFileName) &&
@@ -499,8 +499,7 @@ void TForm3::BitBtn5Click() {
     pushTheme(WorkColours, WorkTextures, FileFontSize, true);
     Edit3->clear();
     BitBtn5->setEnabled(false);
-    if (!SaveIniFile())
-        platform::ShowMessage(Ui("The settings file could not be written."), platform::SiteCaption);
+    SaveSettings(this);
     UpdateComponent();
     if (auto* options = static_cast<TForm8*>(AppForms().Form8)) options->Update_DonneesT();
     if (TForm1* main = AppForms().Form1) main->UpdateToolBar();

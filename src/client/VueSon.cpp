@@ -99,7 +99,7 @@ void TForm5::SoundOffClick() {
     AppSettings().PutSound = true;
     SoundOn->show();
     SoundOff->hide();
-    SaveIniFile();
+    SaveSettings(this);
     UpdateButton();
 }
 
@@ -109,7 +109,7 @@ void TForm5::SoundOnClick() {
     SoundOn->hide();
     SoundOff->show();
     if (TForm8* options = AppForms().Form8) options->CheckBox3->setChecked(!AppSettings().PutSound);
-    SaveIniFile();
+    SaveSettings(this);
     music().Stop();
     UpdateButton();
 }

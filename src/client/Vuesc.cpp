@@ -326,11 +326,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
         Music->Stop();
     } catch (...) {
     }
-    SaveIniFile();
+    const bool saved = SaveSettings(this);
     event->accept();
     // The program ends at once: its event loop stops (a window closed outside the loop, as
-    // in the tests, leaves the next loop alone).
-    if (QThread::currentThread()->loopLevel() > 0) QApplication::exit(0);
+    // in the tests, leaves the next loop alone). Settings that could not be written are
+    // told first.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        if (saved) QApplication::exit(0);
+        else AfterSettingsTold([] { QApplication::exit(0); });
+    }
 }
 
 void InstallMessageBoxes() { platform::InstallQtMessageBoxes(); }

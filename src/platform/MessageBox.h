@@ -28,6 +28,12 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& caption,
 void ShowMessageLater(QObject* context, const std::string& text, const std::string& caption);
 // The same with the text made when the box opens (a text of the language in force then).
 void ShowMessageLater(QObject* context, std::function<std::string()> text, const std::string& caption);
+// The same, told once: while a box of that key waits or is open, another of the same key
+// is not queued (the box tells them all). A context gone before the box opens drops it.
+void ShowMessageOnceLater(QObject* context, const std::string& key, std::function<std::string()> text,
+                          const std::string& caption);
+// Runs `then` once no box of that key waits or is open: after the box, or at once.
+void AfterMessageOnce(const std::string& key, std::function<void()> then);
 // Installs a handler and returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 

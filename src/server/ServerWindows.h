@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sharedwin/AboutBox.h"
 #include "sharedwin/GameLogWindow.h"
@@ -119,8 +120,9 @@ public:
     // setting.
     std::string SeatFile(int position) const;
     void SetNetworkEnabled(bool on);
-    // Stores every control, saves the settings, writes or removes the autostart entry and
-    // sends the login check again when needed.
+    // Stores the fields the user changed (the check boxes store themselves when clicked),
+    // saves the settings, writes or removes the autostart entry and sends the login check
+    // again when needed.
     void FormClose();
     void Button1Click() { close(); }
     void Button112Click();
@@ -130,7 +132,7 @@ public:
     void CheckBox113Click();
     void CheckBox114Click();
     void EditKeyPress(int key);
-    void SpinEditChange() { Modified = true; }
+    void SpinEditChange(QObject* spin);
     void ApplyLanguage();
 
     bool Modified = false;
@@ -156,6 +158,10 @@ protected:
 
 private:
     void enableByChecks();
+    // The text and number fields the user has changed since they were filled.
+    std::vector<QObject*> edited_;
+    bool filling_ = false;  // the controls are being filled from the settings
+    void markEdited(QObject* field);
 };
 
 // "Players list": the client's list on the server's three seats. A click shows a profile

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Latin1.h"
+#include "sharedwin/TypingLimit.h"
 #include "settings/ProfileCard.h"
 #include "settings/Settings.h"
 #include "lobby/Requests.h"
@@ -25,6 +26,19 @@ using platform::S;
 
 namespace {
 
+// The port fields' range; a stored value outside it is shown as it is (see showNumber).
+constexpr int LowestPort = 0;
+constexpr int HighestPort = 65535;
+// Typing limits of the account and the proxy texts.
+constexpr int NameLimit = 12;
+constexpr int AddressLimit = 15;
+
+// A number field shows the stored value whole: its range takes in a stored value beyond the
+// ports rather than clamping it.
+void showNumber(QSpinBox* spin, int value) {
+    spin->setRange(std::min(LowestPort, value), std::max(HighestPort, value));
+    spin->setValue(value);
+}
 
 } // namespace
 
@@ -39,17 +53,19 @@ TForm8::TForm8(QWidget* mainWindow) : QDialog(mainWindow) {
     const auto edit = [this](const char* name, int limit, bool secret) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        e->setMaxLength(limit);
+        client::LimitTyping(e, limit);
         if (secret) e->setEchoMode(QLineEdit::Password);
-        connect(e, &QLineEdit::textEdited, this, [this] { Modified = true; });
+        connect(e, &QLineEdit::textChanged, this, [this, e] {
+            if (!filling_) markEdited(e);
+        });
         connect(e, &QLineEdit::returnPressed, this, [this] { EditKeyPress(13); });
         return e;
     };
     const auto spin = [this](const char* name) {
         auto* s = new QSpinBox(this);
         s->setObjectName(name);
-        s->setRange(0, 65535);
-        connect(s, &QSpinBox::valueChanged, this, [this] { SpinEditChange(); });
+        s->setRange(LowestPort, HighestPort);
+        connect(s, &QSpinBox::valueChanged, this, [this, s] { SpinEditChange(s); });
         return s;
     };
     const auto label = [this](const char* name, const char* text) {
@@ -64,9 +80,9 @@ TForm8::TForm8(QWidget* mainWindow) : QDialog(mainWindow) {
     GroupBoxNetwork = new QGroupBox("Parameters", ring);
     GroupBoxNetwork->setObjectName("GroupBoxNetwork");
     auto* account = new QFormLayout(GroupBoxNetwork);
-    Edit114 = edit("Edit114", 12, false);
+    Edit114 = edit("Edit114", NameLimit, false);
     Edit114->setToolTip("Enter your surname");
-    Edit111 = edit("Edit111", 12, true);
+    Edit111 = edit("Edit111", NameLimit, true);
     Edit111->setToolTip("Enter your password");
     Button112 = new QPushButton("Click here...", this);
     Button112->setObjectName("Button112");
@@ -95,7 +111,7 @@ TForm8::TForm8(QWidget* mainWindow) : QDialog(mainWindow) {
     CheckBox114 = new QCheckBox("Utiliser un serveur Proxy", this);
     CheckBox114->setObjectName("CheckBox114");
     Label120 = label("Label120", "Adresse :");
-    Edit120 = edit("Edit120", 15, false);
+    Edit120 = edit("Edit120", AddressLimit, false);
     Label121 = label("Label121", "Port :");
     SpinEdit121 = spin("SpinEdit121");
     proxy->addWidget(CheckBox114, 0, 0, 1, 2);
@@ -115,7 +131,7 @@ TForm8::TForm8(QWidget* mainWindow) : QDialog(mainWindow) {
     CheckBox112 = new QCheckBox("Utiliser un serveur Proxy SOCKS5", this);
     CheckBox112->setObjectName("CheckBox112");
     Label115 = label("Label115", "Adresse :");
-    Edit113 = edit("Edit113", 15, false);
+    Edit113 = edit("Edit113", AddressLimit, false);
     Label116 = label("Label116", "Port :");
     SpinEdit111 = spin("SpinEdit111");
     socks->addWidget(CheckBox112, 0, 0, 1, 2);
@@ -129,9 +145,9 @@ TForm8::TForm8(QWidget* mainWindow) : QDialog(mainWindow) {
     CheckBox113 = new QCheckBox("Utiliser l'authentification SOCKS5", this);
     CheckBox113->setObjectName("CheckBox113");
     Label118 = label("Label118", "Utilisateur :");
-    Edit115 = edit("Edit115", 15, false);
+    Edit115 = edit("Edit115", AddressLimit, false);
     Label119 = label("Label119", "Mot de passe :");
-    Edit116 = edit("Edit116", 15, true);
+    Edit116 = edit("Edit116", AddressLimit, true);
     auth->addWidget(CheckBox113, 0, 0, 1, 2);
     auth->addWidget(Label118, 1, 0);
     auth->addWidget(Edit115, 1, 1);
@@ -223,22 +239,24 @@ void TForm8::ApplyLanguage() {
 
 void TForm8::UpdateComponent2() {
     const ServerSettings& s = AppSettings();
-    const bool wasModified = Modified;
-    Edit114->setText(Q(s.Surname));
-    Edit111->setText(Q(s.NetPassword));
-    SpinEdit112->setValue(s.ServerPort);
+    // Filling the controls is no change by the owner: the fields show the settings whole,
+    // and only what is typed afterwards is stored back.
+    filling_ = true;
+    client::SetStoredText(Edit114, Q(s.Surname));
+    client::SetStoredText(Edit111, Q(s.NetPassword));
+    showNumber(SpinEdit112, s.ServerPort);
     CheckBox114->setChecked(s.IsProxy);
-    Edit120->setText(Q(s.ProxyAddress));
-    SpinEdit121->setValue(s.ProxyPort);
+    client::SetStoredText(Edit120, Q(s.ProxyAddress));
+    showNumber(SpinEdit121, s.ProxyPort);
     CheckBox112->setChecked(s.IsSocksProxy);
-    Edit113->setText(Q(s.ProxySocksAddress));
-    SpinEdit111->setValue(s.ProxySocksPort);
+    client::SetStoredText(Edit113, Q(s.ProxySocksAddress));
+    showNumber(SpinEdit111, s.ProxySocksPort);
     CheckBox113->setChecked(s.IsAuthentificationSocks);
-    Edit115->setText(Q(s.ProxySocksLogin));
-    Edit116->setText(Q(s.ProxySocksPassword));
+    client::SetStoredText(Edit115, Q(s.ProxySocksLogin));
+    client::SetStoredText(Edit116, Q(s.ProxySocksPassword));
     CheckBox1->setChecked(s.LaunchAtStartup);
-    // Filling the controls is no change by the owner.
-    Modified = wasModified;
+    filling_ = false;
+    edited_.clear();
     TForm1* main = AppForms().Form1;
     if (main && !main->AccountAccepted) PageControl1->setCurrentIndex(0);
     enableByChecks();
@@ -333,6 +351,15 @@ void TForm8::CheckBox114Click() {
     enableByChecks();
 }
 
+void TForm8::markEdited(QObject* field) {
+    Modified = true;
+    if (std::find(edited_.begin(), edited_.end(), field) == edited_.end()) edited_.push_back(field);
+}
+
+void TForm8::SpinEditChange(QObject* spin) {
+    if (!filling_) markEdited(spin);
+}
+
 void TForm8::EditKeyPress(int key) {
     Modified = true;
     if (key == 13) close();
@@ -358,19 +385,26 @@ void TForm8::FormClose() {
     ServerSettings& s = AppSettings();
     s.BeServer = 1;
     s.PlayWithCpu = 1;
-    s.Surname = S(Edit114->text());
-    s.NetPassword = S(Edit111->text());
-    s.IsSocksProxy = CheckBox112->isChecked();
-    s.ProxySocksAddress = S(Edit113->text());
-    s.ProxySocksPort = SpinEdit111->value();
-    s.IsProxy = CheckBox114->isChecked();
-    s.ProxyAddress = S(Edit120->text());
-    s.ServerPort = SpinEdit112->value();
-    s.ProxyPort = SpinEdit121->value();
-    s.IsAuthentificationSocks = CheckBox113->isChecked();
-    s.ProxySocksLogin = S(Edit115->text());
-    s.ProxySocksPassword = S(Edit116->text());
-    s.LaunchAtStartup = CheckBox1->isChecked();
+    // Only what the owner changed: a field shows its setting, and one untouched keeps the
+    // value read from the file (the check boxes stored theirs when clicked).
+    const std::pair<QLineEdit*, std::string ServerSettings::*> texts[] = {
+        {Edit114, &ServerSettings::Surname},          {Edit111, &ServerSettings::NetPassword},
+        {Edit113, &ServerSettings::ProxySocksAddress}, {Edit120, &ServerSettings::ProxyAddress},
+        {Edit115, &ServerSettings::ProxySocksLogin},   {Edit116, &ServerSettings::ProxySocksPassword},
+    };
+    const std::pair<QSpinBox*, int ServerSettings::*> numbers[] = {
+        {SpinEdit111, &ServerSettings::ProxySocksPort},
+        {SpinEdit112, &ServerSettings::ServerPort},
+        {SpinEdit121, &ServerSettings::ProxyPort},
+    };
+    const auto edited = [this](QObject* field) {
+        return std::find(edited_.begin(), edited_.end(), field) != edited_.end();
+    };
+    for (const auto& [edit, value] : texts)
+        if (edited(edit)) s.*value = S(edit->text());
+    for (const auto& [spin, value] : numbers)
+        if (edited(spin)) s.*value = spin->value();
+    edited_.clear();
 
     TForm1* main = AppForms().Form1;
     if (main) main->SaveIniFile();

@@ -454,9 +454,16 @@ void TForm1::AddHistory(const std::string& event) {
                              lobby::ShortTimeText(QTime::currentTime()) + " : " + event));
 }
 
-void TForm1::SaveIniFile() {
+bool TForm1::SaveIniFile() {
     platform::ChangeToProgramFolder();
-    WriteResult(IniFileName, WriteSettingsFile(IniFilePath, AppSettings()));
+    const bool written = WriteSettingsFile(IniFilePath, AppSettings());
+    WriteResult(IniFileName, written);
+    // The owner is told too, once the running handler has returned: the values stay in
+    // force for this run only.
+    if (!written)
+        platform::ShowMessageOnceLater(
+            this, IniFileName, [] { return Srv("Cannot write the file") + " " + IniFileName; }, platform::SiteCaption);
+    return written;
 }
 
 void TForm1::SaveStaFile() {

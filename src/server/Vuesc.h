@@ -56,7 +56,10 @@ public:
     void FormCreate();
     void Timer2Timer();
     void NMHTTP0Success(const std::string& body);
-    void SaveIniFile();
+    // The one save of the settings (param_ds.ini) for every window: writes the file whole; a
+    // failure is told in the history and the status bar (WriteResult) and in one box by the
+    // file's name once the running handler has returned. False then.
+    bool SaveIniFile();
     void SaveStaFile();
     // A write of param_ds.ini or datas_ds.sta: a failure is told in the history and stays
     // in the status bar until that file is written again.

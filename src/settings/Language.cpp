@@ -303,8 +303,7 @@ bool SwitchLanguage(const std::string& fileName, const std::string& failureKey) 
     if (UpDateLangue()) {
         // The language stays in force for this run; the next start would come back in
         // the old one, which the user is told (in the new language).
-        if (!SaveIniFile())
-            platform::ShowMessage(LanguageText("The settings file could not be written."), platform::SiteCaption);
+        SaveSettings(nullptr);
         return true;
     }
     platform::ShowMessage(LanguageText(failureKey), platform::SiteCaption);

@@ -84,8 +84,8 @@ bool UpDateLangue();
 bool StartLanguage();
 
 // Switches to another file: keeps the current LngFilePath, sets the new one and applies
-// it. On success the settings file is saved (a file that cannot be written is told, the
-// language stays in force); on failure the user is shown the translated
+// it. On success the settings are saved (SaveSettings: a file that cannot be written is
+// told, the language stays in force); on failure the user is shown the translated
 // failureKey and LngFilePath gets its kept value back (the language in force is unchanged).
 bool SwitchLanguage(const std::string& fileName, const std::string& failureKey);
 

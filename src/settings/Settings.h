@@ -1,7 +1,10 @@
 #pragma once
 #include "settings/ThemeFile.h"
 
+#include <functional>
 #include <string>
+
+class QObject;
 
 // The client's settings store: one process-wide set of values that every window reads and
 // writes directly, persisted in "param.ini" in the program folder. The theme values come
@@ -106,6 +109,14 @@ void LoadIniFile(); // AppSettings() from its IniFilePath
 // file cannot be written (the previous file then stays as it was).
 bool SaveIniFile(const Settings& settings, const std::string& path);
 bool SaveIniFile(); // AppSettings() to its IniFilePath
+
+// The one save of the settings for every window: writes AppSettings() whole, as
+// SaveIniFile() does. When the file cannot be written the user is told by its name, once the
+// running handler has returned (one box for every save that fails before it is answered);
+// the values stay in force for the run. `context` is the window that saves. False then.
+bool SaveSettings(QObject* context);
+// Runs `then` once the box of a failed save has been answered (at once when none is due).
+void AfterSettingsTold(std::function<void()> then);
 
 // Puts the settings of the reset list and the theme colours and font size back to their
 // defaults. "CD directory", "Game sound path", "Display sound form", "Univers language" and

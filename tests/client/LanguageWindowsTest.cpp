@@ -179,16 +179,18 @@ TEST(LanguageWindows, AChoiceFromTheMenusThatCannotBeSavedIsTold) {
     w.folder.write("param.ini.tmp/x", "in the way");
     chooseLanguage(w.main(), "Fran\xE7" "ais");
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Le fichier des param\xE8tres n'a pas pu \xEAtre \xE9" "crit."});
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Le fichier des param\xE8tres n'a pas pu \xEAtre \xE9" "crit.\nparam.ini"});
     EXPECT_EQ(client::AppSettings().LngFilePath, "morvatel30_francais.lng");
     EXPECT_EQ(client::S(w.main().Partie1->title()), "Partie");
     w.messages.texts.clear();
     w.main().ChangeTheme(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Le fichier des param\xE8tres n'a pas pu \xEAtre \xE9" "crit."});
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Le fichier des param\xE8tres n'a pas pu \xEAtre \xE9" "crit.\nparam.ini"});
     w.messages.texts.clear();
     chooseLanguage(w.main(), "English");
-    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"The settings file could not be written."});
+    EXPECT_TRUE(w.messages.texts.empty()) << "told once the handler has returned";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"The settings file could not be written.\nparam.ini"});
 }
 
 // The toolkit's own texts follow the language: the buttons of a question box and of the
