@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 
+#include "JpegMarkers.h"
 #include "ProgramFolder.h"
 
 #include <QBuffer>
@@ -22,6 +23,12 @@ QImage BlackImage(int width, int height) {
     QImage image(width, height, kFormat);
     if (!image.isNull()) image.fill(0);
     return image;
+}
+// A picture the decoder may be given: its size and scans within the bounds of a seat
+// picture or a texture.
+bool Proportionate(const JpegMarkers& jpeg) {
+    return jpeg.Frame && jpeg.Width > 0 && jpeg.Height > 0 && jpeg.Width <= LargestJpegSide &&
+           jpeg.Height <= LargestJpegSide && jpeg.Scans >= 1 && jpeg.Scans <= MostJpegScans;
 }
 } // namespace
 
@@ -92,6 +99,8 @@ std::optional<Bitmap> LoadJpeg(const std::string& path) {
     const std::string name = FileSystemName(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
+    const auto fileSize = std::filesystem::file_size(name, error);
+    if (error || fileSize > static_cast<std::uintmax_t>(LargestJpegFile)) return std::nullopt;
     std::string bytes;
     try {
         std::ifstream in(name, std::ios::binary);
@@ -101,7 +110,8 @@ std::optional<Bitmap> LoadJpeg(const std::string& path) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (bytes.empty()) return std::nullopt;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(LargestJpegFile)) return std::nullopt;
+    if (!Proportionate(WalkJpegMarkers(bytes))) return std::nullopt;
     QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
