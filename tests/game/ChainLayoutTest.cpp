@@ -17,6 +17,14 @@ protected:
         const Domino& t = game.Played.back().Tile;
         return {t.LayoutX, t.LayoutY, t.Orientation};
     }
+    // The end value of one side of the chain, and where and which way its arm goes on.
+    void expectArm(int side, int end, int x, int y, int direction) {
+        const bool right = side == RightEndSide;
+        EXPECT_EQ(right ? game.RightEnd : game.LeftEnd, end);
+        EXPECT_EQ(right ? game.RightArmX : game.LeftArmX, x);
+        EXPECT_EQ(right ? game.RightArmY : game.LeftArmY, y);
+        EXPECT_EQ(right ? game.RightDirection : game.LeftDirection, direction);
+    }
 };
 
 void expectAt(const Placed& p, int x, int y, int orientation, const char* what) {
@@ -96,10 +104,7 @@ TEST_F(ChainLayout, LeftArmTurnsBothCornersWithItsOwnNumbers) {
     place(0, 6, LeftEndSide);
     // Only a tile drawn with orientation 1 at y >= 2S turns the left arm.
     expectAt(place(0, 5, LeftEndSide), -1995, 1185, 1, "0-5 turns");
-    EXPECT_EQ(game.LeftEnd, 5);
-    EXPECT_EQ(game.LeftDirection, 2);
-    EXPECT_EQ(game.LeftArmX, -1620);
-    EXPECT_EQ(game.LeftArmY, 1340);
+    expectArm(LeftEndSide, 5, -1620, 1340, 2);
 }
 
 TEST_F(ChainLayout, DoubleAtTheLeftArmsFirstCornerIsMovedIntoTheTurn) {
@@ -108,10 +113,7 @@ TEST_F(ChainLayout, DoubleAtTheLeftArmsFirstCornerIsMovedIntoTheTurn) {
     place(4, 3, LeftEndSide);
     // Laid across at -1590 + 125, then moved S/2 on in x and down in y.
     expectAt(place(4, 4, LeftEndSide), -1215, 250, 0, "4-4 moved");
-    EXPECT_EQ(game.LeftEnd, 4);
-    EXPECT_EQ(game.LeftDirection, 3);
-    EXPECT_EQ(game.LeftArmX, -1215);
-    EXPECT_EQ(game.LeftArmY, 625);
+    expectArm(LeftEndSide, 4, -1215, 625, 3);
     expectAt(place(4, 6, LeftEndSide), -1215, 625, 1, "4-6 runs along y from the double");
     EXPECT_EQ(game.LeftEnd, 6);
 }
@@ -149,13 +151,9 @@ TEST_F(ChainLayout, DoublesPastTheFirstCornerLieAcrossTheArm) {
         SCOPED_TRACE(c.name);
         game.NewPack();
         for (auto [a, b] : c.before) place(a, b, c.end);
-        const bool right = c.end == RightEndSide;
         expectAt(place(c.dbl.first, c.dbl.second, c.end), c.atDouble.x, c.atDouble.y, c.atDouble.orientation,
                  "the double");
-        EXPECT_EQ(right ? game.RightEnd : game.LeftEnd, c.dbl.first);
-        EXPECT_EQ(right ? game.RightArmX : game.LeftArmX, c.armX);
-        EXPECT_EQ(right ? game.RightArmY : game.LeftArmY, c.armY);
-        EXPECT_EQ(right ? game.RightDirection : game.LeftDirection, c.direction);
+        expectArm(c.end, c.dbl.first, c.armX, c.armY, c.direction);
         expectAt(place(c.next.first, c.next.second, c.end), c.atNext.x, c.atNext.y, c.atNext.orientation,
                  "the tile after it");
     }
