@@ -12,7 +12,12 @@
 //                                    again and again during the game, all in one burst
 //   bench_flood deal-guest [lines]   the main window joins a host that sends its deal line
 //                                    again and again in the middle of a hand, all in one
-//                                    burst, with the opponents' pictures 5000 x 5000 pixels
+//                                    burst, with the opponents' pictures as large as
+//                                    the picture reader takes
+//   bench_flood pictures [all]       an opponent's picture arrives on the main window during a
+//                                    game: a progressive picture of 1 MiB that is nearly all
+//                                    empty scans (2048 x 2048; with "all" also 5600 x 5600),
+//                                    and the accepted pictures that take the longest to decode
 //
 // The hostile peers run in a child process forked before Qt starts, so the memory measured
 // is the program's alone.
@@ -20,6 +25,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -34,6 +40,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/ClientFixture.h"
 #include "client/VueInfoJeu.h"
@@ -41,6 +49,8 @@
 #include "client/Vuesc.h"
 #include "net/GameLine.h"
 #include "net/GameLinkHost.h"
+#include "platform/Bitmap.h"
+#include "support/JpegFiles.h"
 
 namespace {
 
@@ -369,10 +379,11 @@ int dealGuest(int argc, char** argv, int lines) {
     client::AppSettings().Surname = "Guesty";
     client::TForm1& main = w.main();
     main.FilesBaseUrl.clear();  // the pictures arrive below, as the site's replies would
-    QImage image(5000, 5000, QImage::Format_RGB32);
+    constexpr int Side = platform::LargestJpegSide;  // the largest picture the reader takes
+    QImage image(Side, Side, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x * 255 / 5000, y * 255 / 5000, ((x / 50) ^ (y / 50)) & 255);
+        for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x * 255 / Side, y * 255 / Side, ((x / 50) ^ (y / 50)) & 255);
     }
     QByteArray picture;
     QBuffer buffer(&picture);
@@ -411,13 +422,129 @@ int dealGuest(int argc, char** argv, int lines) {
     };
     const long ms = runSampling(child, read, 600000, peakKb);
     std::printf("deal lines on the guest window in the middle of a hand: %d (%zu bytes) in one burst, "
-                "pictures %d bytes of 5000 x 5000\n",
-                lines, lines * (net::DealLine(net::DealTiles{}).size() + 2), int(picture.size()));
+                "pictures %d bytes of %d x %d\n",
+                lines, lines * (net::DealLine(net::DealTiles{}).size() + 2), int(picture.size()), Side, Side);
     std::printf("  both pictures arrived and decoded in %lld ms\n", static_cast<long long>(arrivalMs));
     std::printf("  lines handled %d, refused %d; hands dealt %d\n", main.GameGuest->Counts().Handled,
                 main.GameGuest->Counts().Refused, dealt);
     std::printf("  every line read %lld ms after the go; 100 ms timer: %ld ticks, longest gap %lld ms (run %ld ms)\n",
                 static_cast<long long>(allReadMs), ticks.ticks, static_cast<long long>(ticks.longest), ms);
+    return 0;
+}
+
+// ---- pictures ----------------------------------------------------------------------------
+
+// A progressive picture of side x side filled up to 1 MiB with empty scans.
+QByteArray scanHeavy(int side) {
+    const QByteArray picture = jpegtest::Encode(jpegtest::Pattern(side, side), true, 30);
+    const int scanBytes = int(jpegtest::WithExtraScans(picture, 1).size() - picture.size());
+    return jpegtest::WithExtraScans(picture, int((1 << 20) - picture.size()) / scanBytes);
+}
+
+// Made by ImageMagick's convert from noise (empty when it is missing).
+QByteArray magickNoise(const QString& folder, const char* options) {
+    const QString path = folder + "/magick.jpg";
+    QFile::remove(path);
+    const std::string command = "convert -size " + std::to_string(platform::LargestJpegSide) + "x" +
+                                std::to_string(platform::LargestJpegSide) + " xc: +noise Random " + options +
+                                " -interlace Plane '" + path.toStdString() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The pictures the reader accepts that cost it the most: noise at the largest size, with as
+// many copies of one of its scans (with that scan's data, then empty) as the bounds allow,
+// for every scan in turn.
+std::vector<std::pair<std::string, QByteArray>> costliest(const QString& folder) {
+    const int side = platform::LargestJpegSide;
+    const std::pair<std::string, QByteArray> bases[] = {
+        {"Qt, 4:2:0, quality 100", jpegtest::Encode(jpegtest::Pattern(side, side, true), true, 100)},
+        {"convert, 4:4:4, quality 100", magickNoise(folder, "-sampling-factor 1x1 -quality 100")},
+        {"convert, CMYK 4:4:4, quality 95", magickNoise(folder, "-colorspace CMYK -sampling-factor 1x1 -quality 95")},
+    };
+    std::vector<std::pair<std::string, QByteArray>> pictures;
+    for (const auto& [name, base] : bases) {
+        const std::vector<jpegtest::Scan> scans = jpegtest::Scans(base);
+        if (scans.empty()) continue;
+        const int room = platform::MostJpegScans - int(scans.size());
+        for (int which = 0; which < int(scans.size()); ++which) {
+            const qsizetype scanBytes = scans[which].end - scans[which].header;
+            const qsizetype emptyBytes = scans[which].data - scans[which].header;
+            int full = 0;
+            while (full < room && base.size() + (full + 1) * scanBytes + (room - full - 1) * emptyBytes <=
+                                      platform::LargestJpegFile)
+                ++full;
+            QByteArray picture = jpegtest::WithExtraScans(base, full, true, which);
+            picture = jpegtest::WithExtraScans(picture, room - full, false, which);
+            pictures.emplace_back(name + ", " + std::to_string(scans.size()) + " scans + " + std::to_string(full) +
+                                      " copies of scan " + std::to_string(which) + " + " +
+                                      std::to_string(room - full) + " empty",
+                                  picture);
+        }
+    }
+    return pictures;
+}
+
+// The picture arrives as the site's reply for the left seat while the game's window runs;
+// what the reader took, and the longest gap of a 100 ms timer meanwhile.
+struct Arrival {
+    qint64 readMs = 0, longestGapMs = 0;
+    bool shown = false;
+};
+
+Arrival arrive(client::TForm1& main, const QByteArray& picture) {
+    main.NetPictureFile[0] = "Opponent.jpg";
+    QTimer probe;
+    probe.start(100);
+    TickWatch ticks;
+    ticks.watch(&probe);
+    ticks.last = 0;
+    Arrival arrival;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer read;
+        read.start();
+        main.NMHTTPASuccess(picture);
+        arrival.readMs = read.elapsed();
+        arrival.shown = main.NetPicture[0].has_value();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    arrival.longestGapMs = std::max(ticks.longest, ticks.clock.elapsed() - ticks.last);
+    return arrival;
+}
+
+int pictures(int argc, char** argv, bool all) {
+    QApplication app(argc, argv);
+    ClientWindows w;
+    client::TForm1& main = w.main();
+    main.NouvellePartieLocal();
+    if (!main.CurrentGame) return 1;
+    std::printf("bounds: %d pixels a side, %d scans, %lld bytes\n", platform::LargestJpegSide,
+                platform::MostJpegScans, platform::LargestJpegFile);
+    std::vector<std::pair<std::string, QByteArray>> heavy = {{"2048 x 2048", scanHeavy(2048)}};
+    if (all) heavy.emplace_back("5600 x 5600", scanHeavy(5600));
+    for (const auto& [name, picture] : heavy) {
+        const Arrival a = arrive(main, picture);
+        std::printf("scan-heavy %s, %lld bytes, %zu scans: read %lld ms, %s; longest gap of a 100 ms timer %lld ms\n",
+                    name.c_str(), static_cast<long long>(picture.size()), jpegtest::Scans(picture).size(),
+                    static_cast<long long>(a.readMs), a.shown ? "shown" : "refused",
+                    static_cast<long long>(a.longestGapMs));
+    }
+    Arrival worst;
+    std::string worstName;
+    for (const auto& [name, picture] : costliest(QString::fromStdString(w.folder.path()))) {
+        const Arrival a = arrive(main, picture);
+        std::printf("  %s, %lld bytes: read %lld ms, %s\n", name.c_str(), static_cast<long long>(picture.size()),
+                    static_cast<long long>(a.readMs), a.shown ? "shown" : "refused");
+        if (a.shown && a.readMs > worst.readMs) {
+            worst = a;
+            worstName = name;
+        }
+    }
+    std::printf("costliest accepted picture: %s: read %lld ms; longest gap of a 100 ms timer %lld ms\n",
+                worstName.c_str(), static_cast<long long>(worst.readMs), static_cast<long long>(worst.longestGapMs));
     return 0;
 }
 
@@ -432,6 +559,7 @@ int main(int argc, char** argv) {
     if (mode == "chat-guest") return chatGuest(argc, argv, n > 0 ? n : 20, false);
     if (mode == "start-guest") return chatGuest(argc, argv, n > 0 ? n : 400, true);
     if (mode == "deal-guest") return dealGuest(argc, argv, n > 0 ? n : 100);
-    std::fprintf(stderr, "usage: bench_flood relay|chat-host|chat-guest|start-guest|deal-guest [n]\n");
+    if (mode == "pictures") return pictures(argc, argv, argc > 2 && std::string(argv[2]) == "all");
+    std::fprintf(stderr, "usage: bench_flood relay|chat-host|chat-guest|start-guest|deal-guest|pictures [n]\n");
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 
+#include "JpegMarkers.h"
 #include "ProgramFolder.h"
 
 #include <QBuffer>
@@ -8,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 
 namespace platform {
@@ -22,6 +22,12 @@ QImage BlackImage(int width, int height) {
     QImage image(width, height, kFormat);
     if (!image.isNull()) image.fill(0);
     return image;
+}
+// A picture the decoder may be given: its size and scans within the bounds of a seat
+// picture or a texture.
+bool Proportionate(const JpegMarkers& jpeg) {
+    return jpeg.Frame && jpeg.Width > 0 && jpeg.Height > 0 && jpeg.Width <= LargestJpegSide &&
+           jpeg.Height <= LargestJpegSide && jpeg.Scans >= 1 && jpeg.Scans <= MostJpegScans;
 }
 } // namespace
 
@@ -92,17 +98,19 @@ std::optional<Bitmap> LoadJpeg(const std::string& path) {
     const std::string name = FileSystemName(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
-    std::string bytes;
+    const auto fileSize = std::filesystem::file_size(name, error);
+    if (error || fileSize == 0 || fileSize > static_cast<std::uintmax_t>(LargestJpegFile)) return std::nullopt;
+    // Only the bytes its size promised are read: a file that grows meanwhile cannot pass
+    // the bound, and one that shrinks is unreadable.
+    QByteArray data(static_cast<qsizetype>(fileSize), Qt::Uninitialized);
     try {
         std::ifstream in(name, std::ios::binary);
-        if (!in) return std::nullopt;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::nullopt;
+        if (!in.read(data.data(), data.size())) return std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (bytes.empty()) return std::nullopt;
-    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (!Proportionate(WalkJpegMarkers(std::string_view(data.constData(), static_cast<std::size_t>(data.size())))))
+        return std::nullopt;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");

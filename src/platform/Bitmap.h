@@ -60,8 +60,17 @@ private:
     Canvas canvas_{this};
 };
 
-// Reads a JPEG picture from a file. Nothing when the file is missing, unreadable or not a
-// JPEG picture.
+// What a JPEG picture may be. Seat pictures and textures are a hundred pixels or so on a
+// side and come in one scan, or in 10 (colour) to 18 (CMYK) when progressive. The decoder's
+// time grows with pixels times scans, and with the file's size: a file of 1 MiB can hold a
+// hundred thousand empty scans, which took 30 s to decode. A file beyond these bounds is
+// refused before it is decoded; within them a picture decodes in well under a second.
+inline constexpr int LargestJpegSide = 2048;
+inline constexpr int MostJpegScans = 32;
+inline constexpr long long LargestJpegFile = 16LL << 20;
+
+// Reads a JPEG picture from a file. Nothing when the file is missing, unreadable, not a
+// JPEG picture, or a picture beyond the bounds above.
 std::optional<Bitmap> LoadJpeg(const std::string& path);
 
 } // namespace platform

@@ -2,7 +2,6 @@
 // ends with no pig, a host that drops its game, a hand dealt on another guest's request,
 // a game every seat has won a round of, and the question "Do you really want to stop the
 // game ?" while the game changes under it.
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -12,6 +11,8 @@
 #include "client/VueInfoJeu.h"
 #include "game/GameFixtures.h"
 #include "game/Statistics.h"
+#include "platform/Bitmap.h"
+#include "support/JpegFiles.h"
 
 namespace {
 
@@ -470,19 +471,15 @@ TEST(GameEnds, AClientHostsGameIsDroppedWhenItsGuestLeavesBetweenTwoHands) {
 
 namespace {
 
-// A JPEG picture of side x side pixels, made for the test (a pattern, so that its decoding
-// costs what a real picture's does).
+// A progressive JPEG picture of side x side pixels, made for the test (a pattern, so that
+// its decoding costs what a real picture's does).
 QByteArray MakeJpeg(int side) {
     QImage image(side, side, QImage::Format_RGB32);
     for (int y = 0; y < side; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < side; ++x) line[x] = qRgb((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 40);
-    return bytes;
+    return jpegtest::Encode(image, true, 40);
 }
 
 // The longest wait between two ticks of a 100 ms timer, as the window's own timers see the
@@ -520,8 +517,9 @@ TEST(GameEnds, DealLinesOutsideTheGuestsRequestAreRefusedWithoutStallingTheWindo
     LobbyWindows w;
     client::AppSettings().CpuSpeed = 12;
     client::TForm1& main = w.main();
-    // The opponents' pictures the site serves: decoding one takes tens of milliseconds.
-    constexpr int Side = 3000;
+    // The opponents' pictures the site serves, as large as the reader takes: decoding one
+    // takes tens of milliseconds.
+    constexpr int Side = platform::LargestJpegSide;
     const QByteArray picture = MakeJpeg(Side);
     ASSERT_GT(picture.size(), 70);
     ASSERT_LT(picture.size(), 1 << 20);

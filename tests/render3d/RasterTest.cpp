@@ -63,6 +63,45 @@ TEST_F(RasterFixture, FlatPathNeverDrawsRowZeroAndIncludesBothSpanEnds) {
     EXPECT_EQ(target.RenderBitmap.Pixel(1, 0), 0);
 }
 
+// Three corners on three rows, the case that fills the tiles' sides in perspective: the
+// upper part runs between the long edge (top to bottom) and the top-to-middle edge, the
+// lower part between the long edge and the middle-to-bottom edge, whatever order the
+// corners come in and on whichever side the middle corner lies.
+TEST_F(RasterFixture, FlatTriangleOnThreeRowsFillsBetweenTheLongEdgeAndTheOtherTwo) {
+    struct Case {
+        const char* name;
+        ScreenPoint top, middle, bottom;
+        Picture drawn;
+    } cases[] = {
+        {"middle corner on the right", {1, 1}, {6, 3}, {2, 5},
+         {"........",
+          ".#......",   // 1 + 0 * 2.5
+          ".###....",   // 1.25 -> 1 to 3.5 -> 3
+          ".######.",   // 1.5 -> 1 to 6, from both parts
+          ".####...",   // 1.75 -> 1 to 6 - 2 = 4
+          "..#....."}},  // 2 to 2
+        {"middle corner on the left", {6, 1}, {1, 3}, {5, 5},
+         {"........",
+          "......#.",
+          "...###..",   // 3.5 -> 3 to 5.75 -> 5
+          ".#####..",
+          "...###..",   // 1 + 2 = 3 to 5.25 -> 5
+          ".....#.."}},
+    };
+    for (const Case& c : cases) {
+        const ScreenPoint t = c.top, m = c.middle, b = c.bottom;
+        const std::array<std::array<ScreenPoint, 3>, 6> orders = {
+            {{t, m, b}, {t, b, m}, {m, t, b}, {m, b, t}, {b, t, m}, {b, m, t}}};
+        for (std::size_t k = 0; k < orders.size(); ++k) {
+            SCOPED_TRACE(std::string(c.name) + ", order " + std::to_string(k));
+            target.ClearDepth();
+            Flat(orders[k][0], orders[k][1], orders[k][2]);
+            EXPECT_EQ(Drawn(), c.drawn);
+        }
+    }
+    EXPECT_EQ(target.RenderBitmap.Pixel(3, 3), 0xC8C8C8);
+}
+
 TEST_F(RasterFixture, SmoothPathDrawsRowZeroAndStopsOneShort) {
     Smooth({1, 0}, {6, 0}, {1, 4});
     EXPECT_EQ(Drawn(), (Picture{".#####..",  // right end 6 left out

@@ -15,8 +15,10 @@
 #include "ViewFixtures.h"
 #include "game/GameFixtures.h"
 #include "game/JeuMessages.h"
+#include "platform/Bitmap.h"
 #include "render3d/ModelBuild.h"
 #include "render3d/Render.h"
+#include "support/JpegFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"
 
@@ -327,6 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
                        img.fill(TextureRgb);
                        img.save(QString::fromStdString(f.path() + "/full.jpg"), "JPG");
                        f.write(n, f.read("full.jpg").substr(0, 40));
+                   }},
+        BadTexture{"progressive jpeg of too many scans",
+                   [](TempFolder& f, const std::string& n) {
+                       QImage img(16, 16, QImage::Format_RGB32);
+                       img.fill(TextureRgb);
+                       const QByteArray jpeg = jpegtest::Encode(img, true);
+                       f.write(n, jpegtest::WithExtraScans(jpeg, platform::MostJpegScans).toStdString());
                    }}),
     CaseName());
 
@@ -557,6 +566,62 @@ TEST_F(TableViewTest, RoundCountsReadPointBelowTwoAndPointsFromTwo) {
         const auto expected = textMask(W, H, 6, c.x, c.y, c.text, c.left, c.y - 2, c.right, c.y + 14);
         EXPECT_GT(std::count(expected.begin(), expected.end(), true), 20);
         EXPECT_TRUE(drawn == expected) << "expected \"" << c.text << "\" at " << c.x << "," << c.y;
+    }
+}
+
+// Each seat's name and picture in its panel, for each seat to move: the name of the seat to
+// move in the lighted text colour, the two others in the normal one; a picture's top left
+// pixel at its corner, with nothing of it above or left of it, and its whole size below.
+TEST_F(TableViewTest, SeatNamesAndPicturesSitInTheirPanelsAndTheSeatToMoveIsLit) {
+    const int s = (H - 250) / 2 - 120, e = (W - 270) / 2;
+    game.Seats[0].Name = "Left Seat";
+    game.Seats[1].Name = "Me";
+    game.Seats[2].Name = "Right Seat";
+    platform::Canvas& measure = surface().GetCanvas();
+    measure.SetFontSize(6);
+    const int rightNameX = W - measure.TextWidth("Right Seat") - 34;
+    constexpr int PictureW = 16, PictureH = 12;
+    const struct {
+        int seat;
+        std::string name;
+        int nameX, nameY;
+        int pictureX, pictureY, pictureColour;
+    } seats[] = {
+        {0, "Left Seat", 20, s + 130, 20, s + 50, 0x2040C0},
+        {1, "Me", e + 190, H - 120, e + 190, H - 200, 0x30A010},
+        {2, "Right Seat", rightNameX, s + 130, W - 110, s + 50, 0xB03070},
+    };
+    for (const auto& seat : seats) {
+        platform::Bitmap picture(PictureW, PictureH);
+        picture.GetCanvas().SetBrushColor(seat.pictureColour);
+        picture.GetCanvas().FillRect(0, 0, PictureW, PictureH);
+        view.SeatPictures[seat.seat] = picture;
+    }
+    const int lighted = colour(Jeu::ThemeLightedText), normal = colour(Jeu::ThemeNormalText);
+    for (int toMove = 0; toMove < 3; ++toMove) {
+        fillSurface(colour(Jeu::ThemeTable));
+        game.SeatToMove = toMove;
+        game.PaintHands(false, true, false);
+        for (const auto& seat : seats) {
+            SCOPED_TRACE("seat " + std::to_string(seat.seat) + ", seat " + std::to_string(toMove) + " to move");
+            const int left = seat.nameX - 4, right = seat.nameX + 80, top = seat.nameY - 2, bottom = seat.nameY + 14;
+            const auto expected = textMask(W, H, 6, seat.nameX, seat.nameY, seat.name, left, top, right, bottom);
+            EXPECT_GT(std::count(expected.begin(), expected.end(), true), 8);
+            const int nameColour = seat.seat == toMove ? lighted : normal;
+            const int otherColour = seat.seat == toMove ? normal : lighted;
+            EXPECT_TRUE(colourMask(surface(), left, top, right, bottom, nameColour) == expected)
+                << "\"" << seat.name << "\" at " << seat.nameX << "," << seat.nameY;
+            const auto other = colourMask(surface(), left, top, right, bottom, otherColour);
+            EXPECT_EQ(std::count(other.begin(), other.end(), true), 0);
+
+            const int x = seat.pictureX, y = seat.pictureY, c = seat.pictureColour;
+            EXPECT_EQ(surface().Pixel(x, y), c) << "top left corner";
+            EXPECT_EQ(surface().Pixel(x + PictureW - 1, y + PictureH - 1), c) << "bottom right corner";
+            EXPECT_NE(surface().Pixel(x - 1, y), c);
+            EXPECT_NE(surface().Pixel(x, y - 1), c);
+            EXPECT_NE(surface().Pixel(x + PictureW, y + PictureH - 1), c);
+            EXPECT_NE(surface().Pixel(x + PictureW - 1, y + PictureH), c);
+        }
     }
 }
 
@@ -911,6 +976,58 @@ TEST(ChainTurn, AtTheStartingCameraTheChainTurnsAboutTheViewOrigin) {
         }
     }
     EXPECT_GE(compared, 8 * 3);
+}
+
+// After the view's set-up, a marker seen straight on: each corner of its face toward the eye
+// projects with the focal distance 400 about the centre of the view rectangle (1024 x 768:
+// (884 / 2, 548 / 2)), and the face is drawn there lit from the light point (0, 0, 1200) as
+// seen from the view origin (-500, 0, 0): the direction (5, 0, 12) / 13.
+TEST(ViewSetUp, AProjectedCornerUsesTheFocalDistanceAndTheLightPoint) {
+    TempFolder folder;
+    GameSetup setup = viewtest::TableSetup();
+    setup.CameraAngleX = setup.CameraAngleY = 0;
+    setup.CameraX = 0;
+    setup.CameraY = 0;
+    setup.CameraZ = 1800;
+    ViewGame vg(W, H, setup);
+    Jeu& game = *vg.game;
+    game.SetLeftTarget(true);
+    game.RedrawTable();
+    const TableView& view = *vg.view;
+    const render3d::RenderTarget& target = view.Target;
+    ASSERT_GE(view.LeftMarkerIndex, 0);
+    const render3d::T3DModel& marker = view.Models.at(view.LeftMarkerIndex);
+
+    const render3d::Vec3 light{5.0 / 13, 0, 12.0 / 13};
+    EXPECT_NEAR(target.LightDirection.x, light.x, 1e-12);
+    EXPECT_NEAR(target.LightDirection.y, light.y, 1e-12);
+    EXPECT_NEAR(target.LightDirection.z, light.z, 1e-12);
+
+    const auto front = std::find_if(marker.Faces.begin(), marker.Faces.end(),
+                                    [](const render3d::T3DFace& f) { return f.Normal.z < -0.99; });
+    ASSERT_NE(front, marker.Faces.end());
+    double cx = 0, cy = 0;
+    for (const std::int32_t index : front->Indices) {
+        const render3d::T3DVertex& v = marker.Vertices.at(static_cast<std::size_t>(index));
+        const double x = 400 * v.Position.x / v.Position.z + 442, y = 400 * v.Position.y / v.Position.z + 274;
+        EXPECT_NEAR(v.ScreenX, x, 1e-3) << "corner " << index;
+        EXPECT_NEAR(v.ScreenY, y, 1e-3) << "corner " << index;
+        ASSERT_TRUE(x > 2 && x < target.RenderBitmap.Width() - 3 && y > 2 && y < target.RenderBitmap.Height() - 3);
+        cx += x / 4;
+        cy += y / 4;
+    }
+    render3d::RenderTarget lit;
+    lit.LightDirection = light;
+    const int expected = render3d::FlatColour(lit, *front);
+    EXPECT_NE(expected, render3d::FlatColour(render3d::RenderTarget{}, *front)) << "the light makes a difference";
+    EXPECT_EQ(target.RenderBitmap.Pixel(static_cast<int>(cx), static_cast<int>(cy)), expected);
+    // Two pixels inside each corner, toward the face's centre, belong to the face.
+    for (const std::int32_t index : front->Indices) {
+        const render3d::T3DVertex& v = marker.Vertices.at(static_cast<std::size_t>(index));
+        const int x = static_cast<int>(std::lround(v.ScreenX + (v.ScreenX < cx ? 2 : -2)));
+        const int y = static_cast<int>(std::lround(v.ScreenY + (v.ScreenY < cy ? 2 : -2)));
+        EXPECT_EQ(target.RenderBitmap.Pixel(x, y), expected) << "inside corner " << index;
+    }
 }
 
 } // namespace
