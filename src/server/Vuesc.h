@@ -218,6 +218,8 @@ protected:
 
 private:
     void buildMenus();
+    // Hands every lobby reply and failure to its handler (NMHTTP0Success ... LobbyFailed).
+    void routeLobbyReplies();
     void buildPages();
     void setConnectEnabled(bool on);
     void setDisconnectEnabled(bool on);

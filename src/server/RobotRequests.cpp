@@ -1,0 +1,69 @@
+// The robot's lobby requests: its identity, the request counter, the senders, and which
+// replies still count.
+#include "platform/Latin1.h"
+#include "server/ServerSettings.h"
+#include "server/Vuesc.h"
+
+namespace server {
+
+void TForm1::routeLobbyReplies() {
+    connect(Http, &lobby::Senders::Replied, this, [this](int code, const QByteArray& body) {
+        if (stale(code)) return;
+        const std::string text = platform::Bytes(body);
+        if (closing_) {
+            // The program is ending: a log-in answered now only means a leave is due.
+            if (code == 1 && lobby::KindOf(text) == lobby::ReplyKind::Login) loggedInWhileClosing_ = true;
+            return;
+        }
+        switch (code) {
+        case 0: NMHTTP0Success(text); break;
+        case 1: NMHTTP1Success(text); break;
+        case 2: NMHTTP2Success(text); break;
+        case 3: NMHTTP3Success(text); break;
+        case 5: NMHTTP5Success(text); break;
+        default: break;  // replies to 04, 07 and 08 are not used
+        }
+    });
+    connect(Http, &lobby::Senders::Failed, this, [this](int code, const QString& reason) {
+        if (!stale(code) && !closing_) LobbyFailed(code, platform::S(reason));
+    });
+}
+
+int& TForm1::counter() { return lobby::AppCounters().LobbyRequestCounter; }
+
+lobby::LobbyIdentity TForm1::identity() const {
+    const ServerSettings& s = AppSettings();
+    lobby::LobbyIdentity id;
+    id.WebBaseUrl = WebBaseUrl;
+    id.Surname = s.Surname;
+    id.NetPassword = s.NetPassword;
+    id.CompetitionName = CompetitionName;
+    id.LocalIPAddress = LocalIPAddress;
+    id.ServerPort = s.ServerPort;
+    return id;
+}
+
+lobby::RequestMaker TForm1::requests() {
+    identity_ = identity();
+    return lobby::RequestMaker(identity_, lobby::AppCounters());
+}
+
+void TForm1::PostPrivateMessage(const std::string& toIP, int toPort, const std::string& stamp,
+                                const std::string& text) {
+    sendLobby(4, requests().PrivateMessage(toIP, toPort, stamp, text));
+}
+
+bool TForm1::sendLobby(int code, const std::string& url) {
+    const ServerSettings& s = AppSettings();
+    Http->ApplyProxy(s.IsProxy, s.ProxyAddress, s.ProxyPort);
+    if (code >= 0 && code < static_cast<int>(sentRound_.size())) sentRound_[code] = lobbyRound_;
+    return Http->Send(code, url);
+}
+
+bool TForm1::stale(int code) const {
+    // The login check, the messages and the result reports belong to no log-in.
+    if (code != 1 && code != 2 && code != 3 && code != 5 && code != 7) return false;
+    return sentRound_[code] != lobbyRound_;
+}
+
+} // namespace server
