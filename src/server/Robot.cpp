@@ -61,7 +61,8 @@ void TForm1::ToolButton5Click() {
         dropGame();
     }
     TimerRetry->stop();
-    // 2. Back to the not-connected state.
+    // 2. Back to the not-connected state; a set-up of the last session is given up.
+    endSetUp();
     WSocketServer1->Close();
     TimeUp->stop();
     TimerError->stop();
@@ -83,6 +84,14 @@ void TForm1::ToolButton5Click() {
     // 3. The lobby would take a nickname holding one of these apart.
     const ServerSettings& s = AppSettings();
     if (client::RefusedNickname(s.Surname)) return;
+    // A game port nobody can listen on: the lobby would list the robot at a port no guest
+    // reaches (and the site refuses port 0 on every try). Told with the port to choose.
+    if (s.ServerPort <= 0 || s.ServerPort > 65535) {
+        const std::string why = cannotListenText(s.ServerPort, std::string());
+        AddHistory(why);
+        StatusBar1->showMessage(Q(" " + why));
+        return;
+    }
 
     // 4 to 7.
     setConnectEnabled(false);
@@ -237,6 +246,7 @@ void TForm1::NMHTTP2Success(const std::string&) {
 }
 
 void TForm1::NMHTTP1Failure() {
+    endSetUp();
     setConnectEnabled(true);
     // Out of the lobby: nothing to disconnect from.
     setDisconnectEnabled(false);
@@ -255,7 +265,8 @@ bool TForm1::lobbyReply(int code, const std::string& body) {
     static constexpr struct {
         int Code;
         lobby::ReplyKind Kind;
-    } expected[] = {{1, lobby::ReplyKind::Login}, {3, lobby::ReplyKind::UserList}, {5, lobby::ReplyKind::Messages}};
+    } expected[] = {{0, lobby::ReplyKind::Competitions}, {1, lobby::ReplyKind::Login},
+                    {3, lobby::ReplyKind::UserList},     {5, lobby::ReplyKind::Messages}};
     const lobby::ReplyKind kind = lobby::KindOf(body);
     for (const auto& e : expected)
         if (e.Code == code && kind != e.Kind && kind != lobby::ReplyKind::Refusal) {
@@ -274,21 +285,30 @@ std::string TForm1::refusalText(const std::string& reply) {
 }
 
 void TForm1::LobbyFailed(int code, const std::string& reason) {
-    const std::string request = code == 8 ? "The result report" : "Request " + std::to_string(code);
-    lobbyTrouble(code, Srv("The web site does not answer") + " (" + request + ": " + reason + ")");
+    const std::string request = code == 8 ? Srv("The result report") : Srv("Request") + " " + std::to_string(code);
+    lobbyTrouble(code, Srv("The web site does not answer") + " (" + request + ": " + Srv(reason) + ")");
 }
 
 void TForm1::lobbyTrouble(int code, std::string text) {
     const bool lostLobby = code == 1 || code == 3 || code == 5;
-    if (code == 0 || (lostLobby && !gameRunning()))
+    const bool checkNeeded = code == 0 && !inSessionOrGame();
+    // A leave that fails outside a game leaves the robot out of the lobby all the same.
+    const bool leaveFailed = code == 2 && !CurrentGame;
+    // The account is the session's to answer for: a check that fails meanwhile is not told.
+    if (code == 0 && !checkNeeded) return;
+    if (checkNeeded || (lostLobby && !gameRunning()))
         text += "; " + Srv("trying again in") + " " + std::to_string(RetryDelayMs / 1000) + " s";
     // A site that stays down or refusing is told once in the history, and on every try in
     // the status bar. A request that leaves the robot where it is goes to the history only.
     if (!siteDownSaid_) AddHistory(text);
     siteDownSaid_ = true;
-    if (code == 0 || lostLobby) StatusBar1->showMessage(Q(" " + text));
+    if (checkNeeded || lostLobby || leaveFailed) StatusBar1->showMessage(Q(" " + text));
     if (code == 0) {
         Timer2->start(RetryDelayMs);
+        return;
+    }
+    if (leaveFailed) {
+        NMHTTP1Failure();
         return;
     }
     if (!lostLobby || gameRunning()) return;
@@ -315,6 +335,9 @@ void TForm1::ToolButton6Click() {
     TimerRetry->stop();
     setDisconnectEnabled(false);
     ToolButton6->setEnabled(false);
+    // A set-up under way is given up before the leave: the game port closes and each
+    // seated guest hears that the game is off.
+    endSetUp();
     const std::string url = requests().Leave();
     newLobbyRound();
     sendLobby(2, url);

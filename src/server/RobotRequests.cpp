@@ -1,6 +1,8 @@
 // The robot's lobby requests: its identity, the request counter, the senders, and which
 // replies still count.
 #include "platform/Latin1.h"
+#include "lobby/Replies.h"
+#include "server/ServerLanguage.h"
 #include "server/ServerSettings.h"
 #include "server/Vuesc.h"
 
@@ -21,7 +23,12 @@ void TForm1::routeLobbyReplies() {
         case 2: NMHTTP2Success(text); break;
         case 3: NMHTTP3Success(text); break;
         case 5: NMHTTP5Success(text); break;
-        default: break;  // replies to 04, 07 and 08 are not used
+        case 8:
+            // A result the site refuses is lost for the competition: told as a failed one.
+            if (lobby::IsRefusal(text))
+                lobbyTrouble(8, Srv("The web site refused the result report") + " (" + refusalText(text) + ")");
+            break;
+        default: break;  // replies to 04 and 07 are not used
         }
     });
     connect(Http, &lobby::Senders::Failed, this, [this](int code, const QString& reason) {
@@ -61,8 +68,8 @@ bool TForm1::sendLobby(int code, const std::string& url) {
 }
 
 bool TForm1::stale(int code) const {
-    // The login check, the messages and the result reports belong to no log-in.
-    if (code != 1 && code != 2 && code != 3 && code != 5 && code != 7) return false;
+    // The login check and the result reports belong to no log-in.
+    if (code == 0 || code == 8) return false;
     return sentRound_[code] != lobbyRound_;
 }
 

@@ -93,6 +93,9 @@ void TForm1::FormCloseQuery() {
     // during the waits below. Only a log-in on its way is waited for: the site lists the
     // robot once it has answered it, and then the robot must leave.
     for (QTimer* t : {Timer1, Timer2, Timer4, TimeUp, TimerError, TimerRetry}) t->stop();
+    // A guest waited for could join during the waits below and start a game nobody reports:
+    // the set-up ends first, its port closed.
+    endSetUp();
     const bool loginOnItsWay = Http->Component(1).Busy() && !stale(1);
     closing_ = true;
     loggedInWhileClosing_ = false;

@@ -56,6 +56,10 @@ public:
     void FormCreate();
     void Timer2Timer();
     void NMHTTP0Success(const std::string& body);
+    // The options window closed, its fields `modified`: outside a session and a game, the
+    // account is checked again (true: the check went out) or the log-in that waited for the
+    // window goes out.
+    bool OptionsClosed(bool modified);
     void SaveIniFile();
     void SaveStaFile();
     // A write of param_ds.ini or datas_ds.sta: a failure is told in the history and stays
@@ -252,6 +256,9 @@ private:
     static std::string cannotListenText(int port, const std::string& error);
     // The reply or failure of that code answers a request a later log-in or leave overtook.
     bool stale(int code) const;
+    // A session (logged in, or its log-in on its way), a set-up or a game is in force.
+    bool inSessionOrGame() const;
+    bool connectWhenOptionsClose_ = false;  // an accepted check waits for the options window
     bool gameRunning() const { return CurrentGame && !CurrentGame->GameOver; }
     // The last four characters of the chosen competition (" (C)", " (T)" or " (W)").
     std::string competitionSuffix() const;
@@ -273,6 +280,9 @@ private:
     bool loggedInWhileClosing_ = false;  // ... but a log-in answered then asks for a leave
     int gameSetups_ = 0;  // games set up so far (ServerEntameJeu)
     int clockSeat_ = -1;  // the seat whose turn TimeUp times; -1 none
+    // Gives up a set-up (guests seated, the port listening for them) as the session that
+    // agreed on it ends: the port closes and each seated human guest is told the game is off.
+    void endSetUp();
     void dropGame();  // the options window was opened for the current refusal
     void hideCompetition();
     bool showingOptions() const;
