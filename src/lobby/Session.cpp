@@ -10,6 +10,12 @@ namespace {
 std::atomic<quint64> lastNumber{0};
 } // namespace
 
+Reach ReachOf(int code) {
+    if (code == 0) return Reach::Unbound;
+    if (code == 2 || code == 8) return Reach::Last;
+    return Reach::Session;
+}
+
 Session::Session(Senders& senders, QObject* parent) : QObject(parent), senders_(&senders) {
     connect(&senders, &Senders::Replied, this, [this](int code, const QByteArray& body) {
         if (belongs(code)) emit Replied(code, body);

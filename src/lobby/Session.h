@@ -26,6 +26,11 @@ enum class Reach {
     Unbound,
 };
 
+// The reach of a request of that code when nothing else is said: the check (00) belongs to
+// no session, a leave (02) and a result or abandon (08) are last words, the rest are the
+// session's own.
+Reach ReachOf(int code);
+
 class Session : public QObject {
     Q_OBJECT
 public:
