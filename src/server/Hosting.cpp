@@ -72,7 +72,7 @@ void TForm1::ServerEntameJeu() {
         // no reply of this lobby session acts on a set-up that is gone.
         PollingStopped = true;
         Timer4->stop();
-        newLobbyRound();
+        Session->End();
         const int setup = gameSetups_;
         QTimer::singleShot(0, this, [this, why, setup] {
             // A later set-up or a game came first.
@@ -209,8 +209,9 @@ void TForm1::JoinAccepted() {
     // Once per game: a join after a hand every seat has won starts the same game over.
     if (leftForGame_) return;
     leftForGame_ = true;
-    // The polls still on their way answer a lobby the robot has left.
-    newLobbyRound();
+    // The session ends as the robot leaves the lobby for its game: the polls still on their
+    // way answer a lobby it has left. The leave is the session's last word.
+    Session->End();
     sendLobby(2, requests().LeaveCompetition());
 }
 

@@ -75,9 +75,8 @@ bool TForm1::OptionsClosed(bool modified) {
     if (LoginChecked && modified) {
         connectWhenOptionsClose_ = false;
         const ServerSettings& s = AppSettings();
-        Http->ApplyProxy(s.IsProxy, s.ProxyAddress, s.ProxyPort);
-        Http->Send(0, lobby::LoginCheckRequest(WebBaseUrl, s.Surname, s.NetPassword,
-                                               lobby::AppCounters().LobbyRequestCounter));
+        sendLobby(0, lobby::LoginCheckRequest(WebBaseUrl, s.Surname, s.NetPassword,
+                                              lobby::AppCounters().LobbyRequestCounter));
         return true;
     }
     if (connectWhenOptionsClose_) {
@@ -88,7 +87,7 @@ bool TForm1::OptionsClosed(bool modified) {
 }
 
 bool TForm1::inSessionOrGame() const {
-    return CurrentGame || ToolButton6->isEnabled() || WSocketServer1->IsListening() || (Http->Busy(1) && !stale(1));
+    return CurrentGame || Session->IsOpen() || WSocketServer1->IsListening();
 }
 
 bool TForm1::showingOptions() const {

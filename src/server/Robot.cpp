@@ -61,8 +61,10 @@ void TForm1::ToolButton5Click() {
         dropGame();
     }
     TimerRetry->stop();
-    // 2. Back to the not-connected state; a set-up of the last session is given up.
+    // 2. Back to the not-connected state; a set-up of the last session is given up, and
+    // what that session still has on its way acts on nothing from now on.
     endSetUp();
+    Session->End();
     WSocketServer1->Close();
     TimeUp->stop();
     TimerError->stop();
@@ -115,8 +117,10 @@ void TForm1::ToolButton5Click() {
     lobby::AppCounters().SavedRequestCounter = CounterRestart;
     CompetitionName = lobby::CompetitionNameOf(S(ComboBox1->currentText()));
     const std::string url = requests().Login(IsHost, QDateTime::currentDateTime());
-    newLobbyRound();
+    // The log-in opens the session.
+    Session->Begin();
     if (!sendLobby(1, url)) {
+        Session->End();
         notConnectedState();
         setConnectEnabled(true);
         ToolButton5->setEnabled(true);
@@ -146,6 +150,8 @@ void TForm1::NMHTTP1Success(const std::string& body) {
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
         const std::string reason = refusalText(LobbyReply);
+        // A refused log-in ends the session; it listed nobody, so nothing is left.
+        endSession(false);
         refusedLogin();
         // A refused account waits for its owner; a full lobby, or an address and port the
         // site still holds, clears by itself: the robot tries again as after a failure.
@@ -211,22 +217,28 @@ void TForm1::fillUsers(const std::string& reply, bool keepSelection) {
     client::SelectUserRow(GridUsers, selected);
 }
 
-bool TForm1::refusedPoll(int code) {
+void TForm1::refusedPoll(int code) {
     const std::string reason = refusalText(LobbyReply);
+    // A refused poll ends the session (and leaves the list the site may still hold it on).
+    endSession(true);
     refusedLogin();
-    if (reason == "id") return false;
+    if (reason == "id") {
+        // The account waits for its owner (the options window is open for it).
+        NMHTTP1Failure();
+        return;
+    }
     // The site has ended the session (a restarted site has forgotten its players, "ar"):
     // the robot logs in again on its retry schedule instead of polling a lobby that does
     // not list it.
     lobbyTrouble(code, Srv("The web site refused the log-in") + " (" + reason + ")");
-    return true;
 }
 
 void TForm1::NMHTTP3Success(const std::string& body) {
     if (!lobbyReply(3, body)) return;
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
-        if (refusedPoll(3)) return;
+        refusedPoll(3);
+        return;
     } else if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::UserList) {
         fillUsers(LobbyReply, true);
     }
@@ -246,7 +258,8 @@ void TForm1::NMHTTP2Success(const std::string&) {
 }
 
 void TForm1::NMHTTP1Failure() {
-    endSetUp();
+    // The site may list the robot whose log-in or poll failed: the session leaves.
+    endSession(true);
     setConnectEnabled(true);
     // Out of the lobby: nothing to disconnect from.
     setDisconnectEnabled(false);
@@ -302,7 +315,8 @@ void TForm1::lobbyTrouble(int code, std::string text) {
     // the status bar. A request that leaves the robot where it is goes to the history only.
     if (!siteDownSaid_) AddHistory(text);
     siteDownSaid_ = true;
-    if (checkNeeded || lostLobby || leaveFailed) StatusBar1->showMessage(Q(" " + text));
+    // A leave that fails after the session was lost leaves the retry's text standing.
+    if (checkNeeded || lostLobby || (leaveFailed && !TimerRetry->isActive())) StatusBar1->showMessage(Q(" " + text));
     if (code == 0) {
         Timer2->start(RetryDelayMs);
         return;
@@ -318,7 +332,7 @@ void TForm1::lobbyTrouble(int code, std::string text) {
 
 void TForm1::TimerRetryTimer() {
     // A game, or a log-in of the owner's, came first.
-    if (gameRunning() || CurrentGame || ToolButton6->isEnabled()) return;
+    if (gameRunning() || CurrentGame || Session->IsOpen()) return;
     ToolButton5Click();
 }
 
@@ -335,12 +349,9 @@ void TForm1::ToolButton6Click() {
     TimerRetry->stop();
     setDisconnectEnabled(false);
     ToolButton6->setEnabled(false);
-    // A set-up under way is given up before the leave: the game port closes and each
-    // seated guest hears that the game is off.
-    endSetUp();
-    const std::string url = requests().Leave();
-    newLobbyRound();
-    sendLobby(2, url);
+    // The session ends with its leave; a set-up under way is given up before it: the game
+    // port closes and each seated guest hears that the game is off.
+    endSession(true);
     CounterRestart = counter() + 1;
     ComboBox1->setEnabled(true);
     resetUserGrid(Srv("Not connected"));

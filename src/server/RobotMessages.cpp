@@ -6,6 +6,7 @@
 #include "game/ValidName.h"
 #include "lobby/Handshake.h"
 #include "lobby/Replies.h"
+#include "lobby/SenderName.h"
 #include "lobby/UserRows.h"
 #include "server/ServerLanguage.h"
 #include "server/ServerSettings.h"
@@ -44,7 +45,7 @@ void TForm1::NMHTTP5Success(const std::string& body) {
     if (!lobbyReply(5, body)) return;
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
-        if (!refusedPoll(5) && !PollingStopped) Timer4->start();
+        refusedPoll(5);
         return;
     }
     int records = 0;
@@ -53,6 +54,9 @@ void TForm1::NMHTTP5Success(const std::string& body) {
     if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::Messages) {
         const std::string reply = LobbyReply;  // the notices below replace LobbyReply
         for (lobby::aMessage& m : lobby::ReadMessages(reply).Records) {
+            // A record signed by another listed player than the one at its address and port
+            // was not sent by the player it would act for: it does nothing.
+            if (lobby::SpeaksForAnother(m, LobbyUsers)) continue;
             if (m.Kind == 6) {
                 // The guest acknowledged the game start: tell it to connect now. Only a
                 // player of the set-up is answered, once: a flood of notices costs nothing.

@@ -9,8 +9,7 @@
 namespace server {
 
 void TForm1::routeLobbyReplies() {
-    connect(Http, &lobby::Senders::Replied, this, [this](int code, const QByteArray& body) {
-        if (stale(code)) return;
+    connect(Session, &lobby::Session::Replied, this, [this](int code, const QByteArray& body) {
         const std::string text = platform::Bytes(body);
         if (closing_) {
             // The program is ending: a log-in answered now only means a leave is due.
@@ -31,8 +30,8 @@ void TForm1::routeLobbyReplies() {
         default: break;  // replies to 04 and 07 are not used
         }
     });
-    connect(Http, &lobby::Senders::Failed, this, [this](int code, const QString& reason) {
-        if (!stale(code) && !closing_) LobbyFailed(code, platform::S(reason));
+    connect(Session, &lobby::Session::Failed, this, [this](int code, const QString& reason) {
+        if (!closing_) LobbyFailed(code, platform::S(reason));
     });
 }
 
@@ -63,14 +62,20 @@ void TForm1::PostPrivateMessage(const std::string& toIP, int toPort, const std::
 bool TForm1::sendLobby(int code, const std::string& url) {
     const ServerSettings& s = AppSettings();
     Http->ApplyProxy(s.IsProxy, s.ProxyAddress, s.ProxyPort);
-    if (code >= 0 && code < static_cast<int>(sentRound_.size())) sentRound_[code] = lobbyRound_;
-    return Http->Send(code, url);
+    // A result goes after the robot has left the lobby for its game: it belongs to no
+    // session, and its refusal or failure is told whenever it comes.
+    return Session->Send(code, url, code == 8 ? lobby::Reach::Unbound : lobby::ReachOf(code));
 }
 
-bool TForm1::stale(int code) const {
-    // The login check and the result reports belong to no log-in.
-    if (code == 0 || code == 8) return false;
-    return sentRound_[code] != lobbyRound_;
+void TForm1::endSession(bool leave) {
+    const bool open = Session->IsOpen();
+    Timer4->stop();
+    PollingStopped = true;
+    Session->End();
+    if (!open) return;
+    endSetUp();
+    if (leave) sendLobby(2, requests().Leave());
 }
+
 
 } // namespace server

@@ -78,6 +78,8 @@ TForm1::TForm1() : QMainWindow(nullptr) {
 
     Http = new lobby::Senders(this);
     Http->setObjectName("Http");
+    Session = new lobby::Session(*Http, this);
+    Session->setObjectName("Session");
     routeLobbyReplies();
 
     WSocketServer1 = new net::GameLinkHost(*this, this);

@@ -27,6 +27,7 @@
 #include "lobby/Replies.h"
 #include "lobby/RequestMaker.h"
 #include "lobby/Requests.h"
+#include "lobby/Session.h"
 
 namespace server {
 
@@ -211,6 +212,9 @@ public:
     QLabel* WriteErrors;  // the files that could not be written, beside the status text
     QTimer *Timer1, *Timer2, *Timer4, *TimeUp, *TimerError, *TimerRetry;
     lobby::Senders* Http;  // NMHTTP0 ... NMHTTP8
+    // The robot's lobby session: every request of a log-in belongs to it, and its end ends
+    // them; replies and failures reach the handlers through it alone.
+    lobby::Session* Session;
     net::GameLinkHost* WSocketServer1;
     QMenu* PopupMenu1;
     QAction *Actions1, *Disconnect2, *Open1, *Halt1;
@@ -244,18 +248,17 @@ private:
     std::string userName(int userIndex) const;
     void fillOpponent(int slot, int userIndex);
     void setOptionsNetworkEnabled(bool on);
-    // Sends on the component of that code; the reply counts only while no later log-in or
-    // leave has gone out since (see stale()).
+    // Sends on the component of that code, as a request of the session (the check and the
+    // results as requests of none).
     bool sendLobby(int code, const std::string& url);
-    // A new log-in or leave: the replies of the requests sent before it change nothing.
-    void newLobbyRound() { ++lobbyRound_; }
-    // A poll's refusal: true when it ended the session and a log-in is due on the retry
-    // schedule.
-    bool refusedPoll(int code);
+    // Ends the lobby session: its polling and its requests on their way, a set-up it agreed
+    // on; `leave` sends the session's leave (once: nothing when no session is open).
+    void endSession(bool leave);
+    // A poll's refusal ends the session; a log-in follows on the retry schedule unless the
+    // account was refused.
+    void refusedPoll(int code);
     // The history's and status bar's text for a game port that cannot be listened on.
     static std::string cannotListenText(int port, const std::string& error);
-    // The reply or failure of that code answers a request a later log-in or leave overtook.
-    bool stale(int code) const;
     // A session (logged in, or its log-in on its way), a set-up or a game is in force.
     bool inSessionOrGame() const;
     bool connectWhenOptionsClose_ = false;  // an accepted check waits for the options window
@@ -263,8 +266,6 @@ private:
     // The last four characters of the chosen competition (" (C)", " (T)" or " (W)").
     std::string competitionSuffix() const;
     bool usersCut_ = false;  // the last user list held more names than the robot keeps
-    int lobbyRound_ = 0;
-    std::array<int, 9> sentRound_{};
     // The opponent slot of a human player of the game being set up at that lobby address
     // and port; -1 when none (or no game is being set up).
     int setUpSlotOf(const std::string& address, int port) const;

@@ -231,3 +231,35 @@ TEST_F(RobotLobby, TheRequestNamedInAFailureIsInTheServersLanguage) {
     EXPECT_TRUE(has(history(), "(Requ\xEAte ")) << history();
     EXPECT_FALSE(has(history(), "Request")) << history();
 }
+
+// Eve, listed at ann's address with a port of her own, sends records under ann's port (the
+// site puts the sender's own nickname in field 5): the robot takes no invitation of hers for
+// ann's, and answers no acknowledgement of hers for its guest ann.
+TEST_F(RobotLobby, ARecordSignedByAnotherListedPlayerDoesNothing) {
+    listed = Users + "[eve;eve;FR;Cl;fr;now;127.0.0.1;3001]";
+    Start(port);
+    main->Timer4->setInterval(100);  // quicker polls: the steps below wait for two each
+    ASSERT_TRUE(InLobbyAndPolling());
+    ASSERT_EQ(main->LobbyUsers.size(), 2u);
+    const auto twoPolls = [&] {
+        const int polls = site.Count("req=5&");
+        return WaitFor([&] { return site.Count("req=5&") >= polls + 2; });
+    };
+    nextMessages = "*05:[2;stamp;127.0.0.1;3000;eve;]*";
+    ASSERT_TRUE(twoPolls());
+    EXPECT_FALSE(main->WSocketServer1->IsListening());
+    EXPECT_EQ(main->OpponentCount, 1) << "only the computer seat";
+    EXPECT_TRUE(notices.empty());
+
+    // Ann's own invitation opens the game; eve's acknowledgement under ann's port is not
+    // answered, ann's own is.
+    nextMessages = "*05:[2;stamp;127.0.0.1;3000;ann;]*";
+    ASSERT_TRUE(WaitFor([&] { return main->WSocketServer1->IsListening(); }));
+    EXPECT_EQ(main->Opponents[1].Name, "ann");
+    nextMessages = "*05:[6;stamp;127.0.0.1;3000;eve;]*";
+    ASSERT_TRUE(twoPolls());
+    EXPECT_EQ(noticesOf("wtype=5&"), 0);
+    nextMessages = "*05:[6;stamp;127.0.0.1;3000;ann;]*";
+    ASSERT_TRUE(twoPolls());
+    EXPECT_EQ(noticesOf("wtype=5&"), 1);
+}

@@ -188,7 +188,8 @@ TEST_F(RobotSessionEnd, NothingOfAnEndedSessionActsOnFailsIntoOrEndsTheNextOne) 
             ASSERT_TRUE(InLobbyAndPolling());
             const int logins = site.Count("req=01");
             const int leaves = site.Count("req=02");
-            EXPECT_EQ(leaves, c.end == End::Disconnect ? 1 : 0);
+            // The old session left the list the site may still hold it on, once.
+            EXPECT_EQ(leaves, 1);
             const std::string competition = main->ComboBox1->currentText().toStdString();
 
             // Now the old request's reply or failure comes.

@@ -6,7 +6,8 @@
 #include "ServerFixture.h"
 #include "support/ScriptedSite.h"
 
-// The server against a scripted lobby: one listed user, ann (127.0.0.1, port 3000), the
+// The server against a scripted lobby: one listed user, ann (127.0.0.1, port 3000) unless
+// `listed` says otherwise, the
 // competitions of `Competitions`, and the messages put in `nextMessages` for the next poll.
 // `down` answers 503 to everything, `page` a web page with status 200, `loginRefusal` refuses
 // every log-in with "*rj:" and its two letters; `hold` keeps the requests holding one of its
@@ -38,8 +39,8 @@ protected:
             }
         if (line.find("req=00") != std::string::npos) return ScriptedSite::Reply("*00:" + Competitions + "*");
         if (line.find("req=01") != std::string::npos)
-            return ScriptedSite::Reply(loginRefusal.empty() ? "*01:" + Users + "*" : "*rj:" + loginRefusal);
-        if (line.find("req=03") != std::string::npos) return ScriptedSite::Reply("*03:" + Users + "*");
+            return ScriptedSite::Reply(loginRefusal.empty() ? "*01:" + listed + "*" : "*rj:" + loginRefusal);
+        if (line.find("req=03") != std::string::npos) return ScriptedSite::Reply("*03:" + listed + "*");
         if (line.find("req=08") != std::string::npos) return ScriptedSite::Reply(resultReply);
         if (line.find("req=5&") != std::string::npos) {
             const std::string body = nextMessages.empty() ? "*05:*" : nextMessages;
@@ -56,6 +57,7 @@ protected:
     }
 
     std::string Competitions = "[Free Play;0]";
+    std::string listed = Users;  // the user list of the log-in and of each 03
     bool down = false;
     bool page = false;
     std::string loginRefusal;
