@@ -258,8 +258,10 @@ void TForm1::NMHTTP2Success(const std::string&) {
 }
 
 void TForm1::NMHTTP1Failure() {
-    // The site may list the robot whose log-in or poll failed: the session leaves.
-    endSession(true);
+    // The site may still list the robot whose poll failed: the session leaves. A log-in that
+    // failed is not followed by a leave: against a site that is down, each try on the retry
+    // schedule is one request, not two.
+    endSession(ToolButton6->isEnabled());
     setConnectEnabled(true);
     // Out of the lobby: nothing to disconnect from.
     setDisconnectEnabled(false);
