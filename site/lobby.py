@@ -231,7 +231,12 @@ class Lobby:
         if nickname not in self._sessions:
             return REFUSE_LATER
         kind = int(kind_text)
-        sender = self._find(seen_ip, params.get("widsource", ""), from_port, nickname)
+        claimed_ip = params.get("widsource", "")
+        sender = self._find(seen_ip, claimed_ip, from_port, nickname)
+        if sender is None and self._claims_another(nickname, seen_ip, claimed_ip, from_port):
+            # The programs know a sender by its address and port: a message is relayed only
+            # from the sender's own entry, never under another player's.
+            return REFUSE_BAD_QUERY
         addressee = self._find_addressee(to_ip, to_port)
         if addressee is None:
             return "*04:nobody*"
@@ -318,6 +323,16 @@ class Lobby:
             if user is not None and user.nickname == nickname:
                 return self._revive(user.key)
         return None
+
+    def _claims_another(self, nickname, seen_ip, claimed_ip, port):
+        """A sender not found at the address and port it gives, while it is listed at
+        another port, or another player is listed where it claims to be."""
+        if any(u.nickname == nickname for u in self._users.values()):
+            return True
+        for key in ((claimed_ip, port), (seen_ip, port)):
+            if key in self._users:
+                return True
+        return any(u.port == port and u.local_ip == claimed_ip for u in self._users.values())
 
     def _find_addressee(self, ip, port):
         user = self._users.get((ip, port))

@@ -11,6 +11,7 @@
 #include "client/Vuesc.h"
 #include "lobby/Counter.h"
 #include "lobby/GetInetFile.h"
+#include "lobby/SenderName.h"
 #include "platform/HttpComponent.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFile.h"
@@ -101,8 +102,10 @@ void TForm14::Button4Click() {
     // Only a shown invitation is refused, and the refusal goes to its sender.
     if (!ShownInvitation() || LobbyMessages[CurrentMessage].Answered) return;
     lobby::aMessage& m = LobbyMessages[CurrentMessage];
-    // A refusal to a player of this side's own set-up would free her from it.
-    if (const int who = ReturnIndexIP(m.SenderIP, m.SenderPort); who >= 0 && handshake_.Seated(peerOf(who))) {
+    // A refusal to a player of this side's own set-up would free her from it, and a host's
+    // to a player it invited itself would read as the host giving up: the invitation is
+    // answered unsent and this side's own invitation stands.
+    if (!handshake_.MayRefuse(senderOf(m))) {
         m.Answered = true;
         showMessage();
         return;
@@ -191,6 +194,9 @@ void TForm14::dispatchMessages(const std::vector<lobby::aMessage>& records, int&
     // it; anything else does nothing. Kind 6 is an answer, never kept to be read.
     kept = 0;
     for (const lobby::aMessage& m : records) {
+        // A record signed by another listed player than the one at its address and port
+        // speaks for someone who did not send it: nothing of it is kept or acted on.
+        if (lobby::SpeaksForAnother(m, LobbyUsers)) continue;
         if (m.Kind != int(lobby::MessageKind::GuestAck)) {
             keepMessage(m);
             ++kept;
@@ -242,11 +248,13 @@ int TForm14::NoticesOnTheirWay() const {
 }
 
 void TForm14::endSetUp() {
+    const lobby::SetUp state = handshake_.State();
+    // The waiting text of a listening host or of a guest that answered its host's start.
+    if (state == lobby::SetUp::Listening || state == lobby::SetUp::Acknowledged) main().setStatus("");
     // A host that agreed on a game with a guest or two, or listens for them, gives it up:
     // its game socket no longer listens, and each seated guest hears that it is off (a
     // guest that hears nothing would wait for a game that never comes).
     if (handshake_.Side() != lobby::Role::Host) return;
-    const lobby::SetUp state = handshake_.State();
     if (state != lobby::SetUp::Accepted && state != lobby::SetUp::Listening) return;
     main().CloseGameSockets();
     main().TimerError->stop();
@@ -288,6 +296,8 @@ void TForm14::ClientEntameJeu() {
     handshake_.Connect();
     Timer4->stop();
     StopPolling = true;
+    // The guest leaves the lobby: its session ends, the leave is its last word.
+    session_->End();
     send(2, Requests().LeaveCompetition());
     lobby::AppCounters().GuestLeftForGame();
     const aJoueur host = Opponents[0];
@@ -308,6 +318,7 @@ void TForm14::PostHostLeavesList() {
     handshake_.Play();
     Timer4->stop();
     StopPolling = true;
+    session_->End();
     send(2, Requests().LeaveCompetition(), true);
     lobby::AppCounters().GuestJoined();
 }

@@ -23,14 +23,11 @@ namespace client {
 bool TForm14::send(int code, const std::string& url, bool quiet) {
     if (quiet) quiet_.insert(code);
     else quiet_.erase(code);
-    return Http->Send(code, url);
+    return session_->Send(code, url, lobby::ReachOf(code));
 }
 
 void TForm14::replied(int code, const QByteArray& body) {
     quiet_.erase(code);
-    // A user list, a message list or a notice's reply of a session that has ended (or left
-    // the lobby for its game) changes nothing.
-    if ((code == 3 || code == 4 || code == 5) && !sessionOpen()) return;
     const std::string text(body.constData(), static_cast<std::size_t>(body.size()));
     switch (code) {
     case 0: NMHTTP0Success(text); break;
@@ -138,9 +135,11 @@ void TForm14::ToolButton5Click() {
     w.ApplyPictureProxy();
     CompetitionName = lobby::CompetitionNameOf(S(ComboBox1->currentText()));
 
-    // 9. The log in, under the account the whole session keeps.
+    // 9. The log in opens the session, under the account the whole session keeps.
     sessionAccount_.emplace(s.Surname, s.NetPassword);
+    session_->Begin();
     if (!send(1, Requests().Login(IsHost, QDateTime::currentDateTime()))) {
+        session_->End();
         disconnectedLook();
         enableConnect(true);
         w.NewGame1->setEnabled(true);
@@ -153,9 +152,9 @@ void TForm14::ToolButton5Click() {
 void TForm14::ToolButton6Click() {
     TForm1& w = main();
     Timer4->stop();
-    // The session ends here: what its polls and log in would still answer is not waited for.
+    // The session ends here: what its requests would still answer is not waited for.
     StopPolling = true;
-    for (int code : {1, 3, 5}) Http->Component(code).Abort();
+    session_->End();
     w.NewGame1->setEnabled(false);
     w.NewGame1->setEnabled(true);
     ToolButton6->setEnabled(false);
@@ -210,17 +209,17 @@ void TForm14::refused(const std::string& reason) {
     w.NewGame1->setEnabled(true);
     w.UpdateNetOptionsForm(true);
     lobby::AppCounters().Refused();
+    // A refused log-in or poll ends the session; a poll the site refuses ends one it no
+    // longer holds: the window looks and acts logged out and a game being set up is given
+    // up as Disconnect gives it up. All of it before the box, whose event loop would
+    // otherwise run a session that is over.
+    // A refused log-in listed nobody: only a logged-in player leaves.
+    const bool inLobby = LoggedIn();
+    endSession(inLobby);
     StopPolling = false;
-    Timer4->stop();
-    // A poll the site refuses ends a session it no longer holds: the window looks and acts
-    // logged out (what the session's requests still answer changes nothing), and a game
-    // being set up is given up as Disconnect gives it up. All of it before the box, whose
-    // event loop would otherwise run a session that is over.
-    if (LoggedIn()) {
-        for (int code : {3, 5}) Http->Component(code).Abort();
+    if (inLobby) {
         ToolButton6->setEnabled(false);
         w.Disconnect1->setEnabled(false);
-        endSetUp();
         disconnectedLook();
     }
     if (reason == "tm") {
@@ -294,18 +293,29 @@ void TForm14::NMHTTP3Success(const std::string& body) {
     if (!StopPolling) Timer4->start();
 }
 
+void TForm14::endSession(bool leave) {
+    const bool open = session_->IsOpen();
+    Timer4->stop();
+    StopPolling = true;
+    session_->End();
+    if (!open) return;
+    main().TimerError->stop();
+    endSetUp();
+    if (leave) send(2, Requests().Leave(), true);
+}
+
 void TForm14::NMHTTP1Failure(int) {
     TForm1& w = main();
     connectAfterCheck_ = false;
     enableConnect(true);
     // The session is over: Disconnect has nothing left to end. All of it before the box,
-    // whose event loop would otherwise let the session's late replies poll on.
+    // whose event loop would otherwise let the session's late replies poll on. The site may
+    // list the player whose log-in or poll failed.
+    endSession(true);
     ToolButton6->setEnabled(false);
     w.Disconnect1->setEnabled(false);
     w.NewGame1->setEnabled(true);
     w.UpdateNetOptionsForm(true);
-    StopPolling = true;
-    Timer4->stop();
     disconnectedLook();
     platform::ShowMessage(Ui("Impossible to connect the server"), platform::SiteCaption);
 }

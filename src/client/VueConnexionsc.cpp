@@ -94,8 +94,10 @@ TForm14::TForm14(TForm1* mainWindow)
     Timer4->setObjectName("Timer4");
     Timer4->setInterval(1000);
 
-    // The process's one set of lobby senders; this window reads their replies.
+    // The process's one set of lobby senders; this window reads their replies through its
+    // session, which drops those of any other session than the one open.
     Http = &lobby::AppSenders();
+    session_ = new lobby::Session(*Http, this);
 
     connect(radioType, &QComboBox::currentIndexChanged, this, &TForm14::radioTypeChange);
     connect(ToolButton5, &QToolButton::clicked, this, &TForm14::ToolButton5Click);
@@ -109,8 +111,8 @@ TForm14::TForm14(TForm1* mainWindow)
     connect(ButtonInvite, &QPushButton::clicked, this, &TForm14::ButtonInviteClick);
     connect(Button3, &QPushButton::clicked, this, &TForm14::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm14::Button4Click);
-    connect(Http, &lobby::Senders::Replied, this, &TForm14::replied);
-    connect(Http, &lobby::Senders::Failed, this, [this](int code, const QString&) {
+    connect(session_, &lobby::Session::Replied, this, &TForm14::replied);
+    connect(session_, &lobby::Session::Failed, this, [this](int code, const QString&) {
         if (quiet_.erase(code)) return;
         // The account checks of the banner, a page and the options window (00) fail
         // silently; only the check that a Connect waits for tells the user.
@@ -203,8 +205,11 @@ void TForm14::enableConnect(bool connectEnabled) {
 }
 
 void TForm14::FormCloseQuery() {
-    // Closing the window leaves the lobby; nothing is sent when not logged in.
-    if (LoggedIn()) ToolButton6Click();
+    // Closing the window leaves the lobby, also while the log-in is on its way (the site may
+    // list the player already); nothing is sent when not logged in. A check that a Connect
+    // waits for no longer connects.
+    connectAfterCheck_ = false;
+    if (LoggedIn() || LoggingIn()) ToolButton6Click();
     main().Seconnecter1->setChecked(false);
 }
 

@@ -20,6 +20,7 @@
 #include "lobby/Replies.h"
 #include "lobby/RequestMaker.h"
 #include "lobby/Senders.h"
+#include "lobby/Session.h"
 
 namespace client {
 
@@ -36,8 +37,9 @@ struct aJoueur {
 
 // "Connection Form": the client's window onto the web lobby. The player picks a role and a
 // competition, connects, sees the other players, reads relayed messages, invites and
-// answers; an agreed game then starts over the game link. It owns the lobby's senders
-// (NMHTTP0 ... NMHTTP8), the polling timer and every lobby value of the session.
+// answers; an agreed game then starts over the game link. It reads the lobby's senders
+// (NMHTTP0 ... NMHTTP8) through its lobby session, and owns the polling timer and every
+// lobby value of the session.
 class TForm14 : public QWidget {
     Q_OBJECT
 public:
@@ -97,7 +99,10 @@ public:
     lobby::RequestMaker Requests();
     bool LoggedIn() const { return ToolButton6->isEnabled(); }
     // Connect has sent the session's log-in and its reply has not come yet.
-    bool LoggingIn() const { return sessionAccount_.has_value() && Http->Busy(1); }
+    bool LoggingIn() const { return session_->IsOpen() && !LoggedIn(); }
+    // The lobby session: every request the window sends belongs to it, and only the replies
+    // and failures of the session open now (or of its last words) reach the handlers.
+    const lobby::Session& CurrentSession() const { return *session_; }
     // The kind suffix of the competition shown (" (C)" and the like).
     std::string CompetitionSuffix() const;
     int ReturnIndexIP(const std::string& ip, int port) const;
@@ -185,13 +190,17 @@ private:
     lobby::Handshake::Peer peerOf(int who) const;
     lobby::Handshake::Peer senderOf(const lobby::aMessage& m) const;
     void seat(const lobby::Handshake::Peer& p);
-    // Disconnect during a host's set-up: its game socket closes and its guests hear it is off.
+    // The end of a session during a set-up: a host's game socket closes and its guests hear
+    // it is off; the waiting text of a start that will not come goes.
     void endSetUp();
-    // A reply of the session in course: polls, user lists and notices of a session that has
-    // ended change nothing.
-    bool sessionOpen() const { return !StopPolling && LoggedIn(); }
+    // A refusal or a failure ends the open session as Disconnect does: polling stops, its
+    // requests on their way are dropped, its set-up is given up and, with `leave`, the
+    // player leaves the site (quietly: the site may be what failed). Nothing when no session
+    // is open.
+    void endSession(bool leave);
 
     TForm1* main_;
+    lobby::Session* session_;
     std::set<int> quiet_;  // components whose running request ignores its failure
     bool competitionsRead_ = false;
     bool connectAfterCheck_ = false;

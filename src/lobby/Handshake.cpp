@@ -124,4 +124,9 @@ bool Handshake::MayAccept() const {
     return s == Idle || s == SetUp::Invited || s == Accepted;
 }
 
+bool Handshake::MayRefuse(const Peer& sender) const {
+    if (Seated(sender)) return false;
+    return !(role_ == Host && Invited(sender));
+}
+
 } // namespace lobby

@@ -94,6 +94,14 @@ public:
     bool FirstGo(const Peer& guest) { return answered_.insert(guest).second; }
     // An invitation may be accepted now (by the user or by the robot).
     bool MayAccept() const;
+    // This side invited the player and has not seated her.
+    bool Invited(const Peer& p) const { return invited_.count(p) > 0; }
+    // A refusal may answer the sender's invitation: never to a player seated in this set-up
+    // (it would free her from it), nor from a host to a player it invited itself (their
+    // invitations crossed: she may have accepted the host's already and would read its
+    // refusal as the host giving up). Otherwise the invitation is marked answered unsent,
+    // and this side's own invitation stands.
+    bool MayRefuse(const Peer& sender) const;
 
 private:
     enum class Phase { Agreeing, Acknowledged, Listening, Connecting, InGame };

@@ -58,7 +58,7 @@ struct aMessage {
     std::string DateTime;      // field 2, at most 20 characters
     std::string SenderIP;      // field 3, at most 20 characters, as the users' IP
     int SenderPort = 0;        // field 4
-    std::string Extra;         // field 5, never read
+    std::string Extra;         // field 5: the sender's name, as the site fills it
     std::string Data;          // field 6, at most 255 characters
     bool Answered = false;
     bool Seen = false;

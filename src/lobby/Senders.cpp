@@ -28,10 +28,17 @@ void Senders::ApplyProxy(int code, bool isProxy, const std::string& host, int po
     else it->second->ClearProxy();
 }
 
-bool Senders::Send(int code, const std::string& encodedUrl) {
+bool Senders::Send(int code, const std::string& encodedUrl, quint64 tag) {
     auto it = components_.find(code);
     if (it == components_.end()) return false;
+    // Tagged before the Get: it aborts the request it replaces, which then reports nothing.
+    tags_[code] = tag;
     return it->second->Get(encodedUrl);
+}
+
+quint64 Senders::Tag(int code) const {
+    auto it = tags_.find(code);
+    return it == tags_.end() ? 0 : it->second;
 }
 
 platform::HttpComponent& Senders::Component(int code) { return *components_.at(code); }

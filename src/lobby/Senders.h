@@ -28,8 +28,11 @@ public:
     // The same for one component (the login check's NMHTTP0 before each check).
     void ApplyProxy(int code, bool isProxy, const std::string& host, int port);
     // Starts the GET of an encoded address on component `code` (0, 1, 2, 3, 4, 5, 7, 8).
-    // A request that cannot be started is dropped silently; false then.
-    bool Send(int code, const std::string& encodedUrl);
+    // A request that cannot be started is dropped silently; false then. The tag says which
+    // lobby session sent it (0: none, see lobby::Session); Tag(code) tells it back while the
+    // request runs and when its reply or failure comes.
+    bool Send(int code, const std::string& encodedUrl, quint64 tag = 0);
+    quint64 Tag(int code) const;
     platform::HttpComponent& Component(int code);
     bool Busy(int code) const;
 
@@ -47,6 +50,7 @@ signals:
 
 private:
     std::map<int, platform::HttpComponent*> components_;
+    std::map<int, quint64> tags_;  // of the request last started on each component
 };
 
 // The one set of senders of the process, made on first use and owned by the application

@@ -1,6 +1,8 @@
 // Hosting the game over the game link, and the game driver Timer1.
 #include <QDateTime>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "platform/Latin1.h"
 #include "lobby/Stamps.h"
@@ -70,7 +72,7 @@ void TForm1::ServerEntameJeu() {
         // no reply of this lobby session acts on a set-up that is gone.
         PollingStopped = true;
         Timer4->stop();
-        newLobbyRound();
+        Session->End();
         const int setup = gameSetups_;
         QTimer::singleShot(0, this, [this, why, setup] {
             // A later set-up or a game came first.
@@ -90,6 +92,27 @@ void TForm1::ServerEntameJeu() {
     // 8.
     StatusBar1->showMessage(Q(" " + Srv("Waiting for connection...")));
     TimerError->start();
+}
+
+void TForm1::endSetUp() {
+    // A game that has started is not a set-up: it ends by its own ways.
+    if (CurrentGame) return;
+    std::vector<const Opponent*> guests;
+    if (WSocketServer1->IsListening()) {
+        for (int slot = 0; slot < std::min(OpponentCount, 2); ++slot)
+            if (Opponents[slot].State != 3) guests.push_back(&Opponents[slot]);
+    } else if (OpponentCount == 1 && Opponents[0].State != 3) {
+        guests.push_back(&Opponents[0]);  // told of its seat, waiting for a second guest
+    } else {
+        return;
+    }
+    WSocketServer1->Close();
+    TimerError->stop();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const Opponent* g : guests) GetInetFile(requests().Notice(lobby::MessageKind::Refusal, g->IP, g->Port, now));
+    OpponentCount = 0;
+    hideCompetition();
+    if (StatusBar1->currentMessage() == Q(" " + Srv("Waiting for connection..."))) StatusBar1->clearMessage();
 }
 
 std::string TForm1::cannotListenText(int port, const std::string& error) {
@@ -186,8 +209,9 @@ void TForm1::JoinAccepted() {
     // Once per game: a join after a hand every seat has won starts the same game over.
     if (leftForGame_) return;
     leftForGame_ = true;
-    // The polls still on their way answer a lobby the robot has left.
-    newLobbyRound();
+    // The session ends as the robot leaves the lobby for its game: the polls still on their
+    // way answer a lobby it has left. The leave is the session's last word.
+    Session->End();
     sendLobby(2, requests().LeaveCompetition());
 }
 

@@ -1,5 +1,5 @@
-// The robot in the web lobby: connect, disconnect, polling, the user list, the messages and
-// the automatic accept of invitations.
+// The robot in the web lobby: connect, disconnect, polling, the user list and the failures of
+// its requests.
 #include <QDateTime>
 #include <cctype>
 #include <QUrl>
@@ -61,7 +61,10 @@ void TForm1::ToolButton5Click() {
         dropGame();
     }
     TimerRetry->stop();
-    // 2. Back to the not-connected state.
+    // 2. Back to the not-connected state; a set-up of the last session is given up, and
+    // what that session still has on its way acts on nothing from now on.
+    endSetUp();
+    Session->End();
     WSocketServer1->Close();
     TimeUp->stop();
     TimerError->stop();
@@ -83,6 +86,14 @@ void TForm1::ToolButton5Click() {
     // 3. The lobby would take a nickname holding one of these apart.
     const ServerSettings& s = AppSettings();
     if (client::RefusedNickname(s.Surname)) return;
+    // A game port nobody can listen on: the lobby would list the robot at a port no guest
+    // reaches (and the site refuses port 0 on every try). Told with the port to choose.
+    if (s.ServerPort <= 0 || s.ServerPort > 65535) {
+        const std::string why = cannotListenText(s.ServerPort, std::string());
+        AddHistory(why);
+        StatusBar1->showMessage(Q(" " + why));
+        return;
+    }
 
     // 4 to 7.
     setConnectEnabled(false);
@@ -106,8 +117,10 @@ void TForm1::ToolButton5Click() {
     lobby::AppCounters().SavedRequestCounter = CounterRestart;
     CompetitionName = lobby::CompetitionNameOf(S(ComboBox1->currentText()));
     const std::string url = requests().Login(IsHost, QDateTime::currentDateTime());
-    newLobbyRound();
+    // The log-in opens the session.
+    Session->Begin();
     if (!sendLobby(1, url)) {
+        Session->End();
         notConnectedState();
         setConnectEnabled(true);
         ToolButton5->setEnabled(true);
@@ -137,6 +150,8 @@ void TForm1::NMHTTP1Success(const std::string& body) {
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
         const std::string reason = refusalText(LobbyReply);
+        // A refused log-in ends the session; it listed nobody, so nothing is left.
+        endSession(false);
         refusedLogin();
         // A refused account waits for its owner; a full lobby, or an address and port the
         // site still holds, clears by itself: the robot tries again as after a failure.
@@ -202,22 +217,28 @@ void TForm1::fillUsers(const std::string& reply, bool keepSelection) {
     client::SelectUserRow(GridUsers, selected);
 }
 
-bool TForm1::refusedPoll(int code) {
+void TForm1::refusedPoll(int code) {
     const std::string reason = refusalText(LobbyReply);
+    // A refused poll ends the session (and leaves the list the site may still hold it on).
+    endSession(true);
     refusedLogin();
-    if (reason == "id") return false;
+    if (reason == "id") {
+        // The account waits for its owner (the options window is open for it).
+        NMHTTP1Failure();
+        return;
+    }
     // The site has ended the session (a restarted site has forgotten its players, "ar"):
     // the robot logs in again on its retry schedule instead of polling a lobby that does
     // not list it.
     lobbyTrouble(code, Srv("The web site refused the log-in") + " (" + reason + ")");
-    return true;
 }
 
 void TForm1::NMHTTP3Success(const std::string& body) {
     if (!lobbyReply(3, body)) return;
     LobbyReply = body;
     if (lobby::IsRefusal(LobbyReply)) {
-        if (refusedPoll(3)) return;
+        refusedPoll(3);
+        return;
     } else if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::UserList) {
         fillUsers(LobbyReply, true);
     }
@@ -237,6 +258,10 @@ void TForm1::NMHTTP2Success(const std::string&) {
 }
 
 void TForm1::NMHTTP1Failure() {
+    // The site may still list the robot whose poll failed: the session leaves. A log-in that
+    // failed is not followed by a leave: against a site that is down, each try on the retry
+    // schedule is one request, not two.
+    endSession(ToolButton6->isEnabled());
     setConnectEnabled(true);
     // Out of the lobby: nothing to disconnect from.
     setDisconnectEnabled(false);
@@ -255,7 +280,8 @@ bool TForm1::lobbyReply(int code, const std::string& body) {
     static constexpr struct {
         int Code;
         lobby::ReplyKind Kind;
-    } expected[] = {{1, lobby::ReplyKind::Login}, {3, lobby::ReplyKind::UserList}, {5, lobby::ReplyKind::Messages}};
+    } expected[] = {{0, lobby::ReplyKind::Competitions}, {1, lobby::ReplyKind::Login},
+                    {3, lobby::ReplyKind::UserList},     {5, lobby::ReplyKind::Messages}};
     const lobby::ReplyKind kind = lobby::KindOf(body);
     for (const auto& e : expected)
         if (e.Code == code && kind != e.Kind && kind != lobby::ReplyKind::Refusal) {
@@ -274,21 +300,31 @@ std::string TForm1::refusalText(const std::string& reply) {
 }
 
 void TForm1::LobbyFailed(int code, const std::string& reason) {
-    const std::string request = code == 8 ? "The result report" : "Request " + std::to_string(code);
-    lobbyTrouble(code, Srv("The web site does not answer") + " (" + request + ": " + reason + ")");
+    const std::string request = code == 8 ? Srv("The result report") : Srv("Request") + " " + std::to_string(code);
+    lobbyTrouble(code, Srv("The web site does not answer") + " (" + request + ": " + Srv(reason) + ")");
 }
 
 void TForm1::lobbyTrouble(int code, std::string text) {
     const bool lostLobby = code == 1 || code == 3 || code == 5;
-    if (code == 0 || (lostLobby && !gameRunning()))
+    const bool checkNeeded = code == 0 && !inSessionOrGame();
+    // A leave that fails outside a game leaves the robot out of the lobby all the same.
+    const bool leaveFailed = code == 2 && !CurrentGame;
+    // The account is the session's to answer for: a check that fails meanwhile is not told.
+    if (code == 0 && !checkNeeded) return;
+    if (checkNeeded || (lostLobby && !gameRunning()))
         text += "; " + Srv("trying again in") + " " + std::to_string(RetryDelayMs / 1000) + " s";
     // A site that stays down or refusing is told once in the history, and on every try in
     // the status bar. A request that leaves the robot where it is goes to the history only.
     if (!siteDownSaid_) AddHistory(text);
     siteDownSaid_ = true;
-    if (code == 0 || lostLobby) StatusBar1->showMessage(Q(" " + text));
+    // A leave that fails after the session was lost leaves the retry's text standing.
+    if (checkNeeded || lostLobby || (leaveFailed && !TimerRetry->isActive())) StatusBar1->showMessage(Q(" " + text));
     if (code == 0) {
         Timer2->start(RetryDelayMs);
+        return;
+    }
+    if (leaveFailed) {
+        NMHTTP1Failure();
         return;
     }
     if (!lostLobby || gameRunning()) return;
@@ -298,7 +334,7 @@ void TForm1::lobbyTrouble(int code, std::string text) {
 
 void TForm1::TimerRetryTimer() {
     // A game, or a log-in of the owner's, came first.
-    if (gameRunning() || CurrentGame || ToolButton6->isEnabled()) return;
+    if (gameRunning() || CurrentGame || Session->IsOpen()) return;
     ToolButton5Click();
 }
 
@@ -308,193 +344,6 @@ void TForm1::Timer4Timer() {
     lobby::PollTick(PollPhase, make, [this](int code, const std::string& url) { sendLobby(code, url); });
 }
 
-int TForm1::setUpSlotOf(const std::string& address, int port) const {
-    if (!WSocketServer1->IsListening() || OpponentCount < 2) return -1;
-    for (int slot = 0; slot < 2; ++slot) {
-        const Opponent& o = Opponents[slot];
-        if (o.State != 3 && o.IP == address && o.Port == port) return slot;
-    }
-    return -1;
-}
-
-int TForm1::ReturnIndexIP(const std::string& address, int port) const {
-    return lobby::ReturnIndexIP(LobbyUsers, address, port);
-}
-
-void TForm1::fillOpponent(int slot, int userIndex) {
-    Opponent& o = Opponents[slot];
-    o = Opponent{};
-    const lobby::cJoueur& u = LobbyUsers[userIndex];
-    o.Name = validName(userName(userIndex));
-    o.State = u.IsHost() ? 0 : 1;
-    o.IP = u.IP;
-    o.Port = u.Port;
-    ListBox2->addItem(Q(o.Name + " (" + u.Country + ")" + (o.State == 0 ? " SE" : "")));
-}
-
-void TForm1::NMHTTP5Success(const std::string& body) {
-    if (!lobbyReply(5, body)) return;
-    LobbyReply = body;
-    if (lobby::IsRefusal(LobbyReply)) {
-        if (!refusedPoll(5) && !PollingStopped) Timer4->start();
-        return;
-    }
-    int records = 0;
-    int invitation = -1;
-    int acceptance = -1;
-    if (lobby::KindOf(LobbyReply) == lobby::ReplyKind::Messages) {
-        const std::string reply = LobbyReply;  // the notices below replace LobbyReply
-        for (lobby::aMessage& m : lobby::ReadMessages(reply).Records) {
-            if (m.Kind == 6) {
-                // The guest acknowledged the game start: tell it to connect now. Only a
-                // player of the set-up is answered, once: a flood of notices costs nothing.
-                const int slot = setUpSlotOf(m.SenderIP, m.SenderPort);
-                if (slot >= 0 && !acked_[slot]) {
-                    acked_[slot] = true;
-                    ServerACK(m.SenderIP, std::to_string(Opponents[slot].Port));
-                }
-                continue;
-            }
-            if (static_cast<int>(Messages.size()) >= MessageLimit) {
-                // The oldest messages go: a server that runs for days keeps the latest.
-                const int drop = static_cast<int>(Messages.size()) - MessageLimit + 1;
-                Messages.erase(Messages.begin(), Messages.begin() + drop);
-                CurrentMessage = std::max(0, CurrentMessage - drop);
-                if (acceptance >= 0) acceptance = std::max(-1, acceptance - drop);
-            }
-            Messages.push_back(m);
-            ++records;
-            const int index = static_cast<int>(Messages.size()) - 1;
-            if (m.Kind == 4) acceptance = index;
-            if (m.Kind == 2) invitation = index;
-            if (m.Kind == 2 || m.Kind == 5 || m.Kind == 7) break;
-        }
-        LobbyReply = reply;
-    }
-
-    if (acceptance >= 0 && OpponentCount < 2) {
-        const lobby::aMessage& m = Messages[acceptance];
-        const int u = ReturnIndexIP(m.SenderIP, m.SenderPort);
-        // The robot invites nobody, so an acceptance never comes from a player it asked: the
-        // handshake's table seats no such sender, and the message is only shown. (An
-        // acceptance from a user who is not listed has no name, address or port to seat.)
-        const lobby::SetUp state = WSocketServer1->IsListening() ? lobby::SetUp::Listening
-                                   : OpponentCount > 0           ? lobby::SetUp::Accepted
-                                                                 : lobby::SetUp::Idle;
-        const lobby::Party from =
-            setUpSlotOf(m.SenderIP, m.SenderPort) >= 0 ? lobby::Party::SetUpGuest : lobby::Party::Stranger;
-        if (u >= 0 && lobby::HandshakeStep(lobby::Role::Host, state, 4, from) == lobby::Step::TakeSeat) {
-            OpponentCount += 1;
-            fillOpponent(OpponentCount - 1, u);
-            if (OpponentCount == 2) ServerEntameJeu();
-        }
-    }
-    if (invitation >= 0) {
-        CurrentMessage = invitation;
-        const lobby::aMessage& m = Messages[invitation];
-        const int u = ReturnIndexIP(m.SenderIP, m.SenderPort);
-        MemoReceived->appendPlainText(Q(Srv("Invitation from") + " " + (u >= 0 ? userName(u) : m.SenderIP)));
-        // Nobody is turned away unsaid: a sender the robot cannot seat is named in the history.
-        if (u < 0)
-            AddHistory("Invitation of " + m.SenderIP + ":" + std::to_string(m.SenderPort) + " not accepted: " +
-                       (usersCut_ ? "the sender is not among the " + std::to_string(LobbyUserLimit) +
-                                        " players the robot keeps of the list"
-                                  : "the sender is not in the list of connected players"));
-        Button3Click();
-    }
-
-    UnreadCount += records;
-    if (records > 0) {
-        GroupBox1->setEnabled(true);
-        Label7->setEnabled(true);
-        Label7->setText(Q(Srv(records == 1 ? "Received message" : "Received messages") + " " +
-                          std::to_string(records)));
-        if (records == 1 || CurrentMessage >= static_cast<int>(Messages.size()))
-            CurrentMessage = static_cast<int>(Messages.size()) - 1;
-        showMessage(CurrentMessage);
-        BitBtn5->setEnabled(Messages.size() > 1);
-        BitBtn6->setEnabled(Messages.size() > 1);
-    }
-    if (!PollingStopped) Timer4->start();
-}
-
-std::string TForm1::userName(int userIndex) const {
-    if (userIndex < 0 || userIndex >= static_cast<int>(LobbyUsers.size())) return {};
-    return lobby::ShownName(LobbyUsers[userIndex], lobby::NamesByFirstField(S(ComboBox1->currentText())));
-}
-
-void TForm1::showMessage(int index) {
-    if (index < 0 || index >= static_cast<int>(Messages.size())) return;
-    lobby::aMessage& m = Messages[index];
-    const int u = ReturnIndexIP(m.SenderIP, m.SenderPort);
-    const std::string sender = u >= 0 ? userName(u) : m.SenderIP;
-    MemoReceived->clear();
-    switch (m.Kind) {
-    case 1: {
-        const std::string kind = u < 0 ? std::string() : LobbyUsers[u].IsHost() ? Srv("Server") : Srv("Client");
-        MemoReceived->appendPlainText(Q(sender + " (" + kind + ") " + m.DateTime));
-        MemoReceived->appendPlainText(Q(m.Data));
-        break;
-    }
-    case 2:
-        MemoReceived->appendPlainText(Q(Srv("Invitation from") + " " + sender));
-        if (!m.Seen) AddHistory("Invitation of " + sender);
-        break;
-    case 3:
-        MemoReceived->appendPlainText(
-            Q(Srv("Refusal of") + " " + sender + " " + Srv("to play with you") + "."));
-        break;
-    case 4:
-        MemoReceived->appendPlainText(
-            Q(Srv("Acceptance of") + " " + sender + " " + Srv("to play with you") + "."));
-        break;
-    default:
-        break;
-    }
-    if (!m.Seen) {
-        m.Seen = true;
-        if (UnreadCount > 0) --UnreadCount;
-    }
-}
-
-void TForm1::BitBtn5Click() {
-    if (CurrentMessage + 1 < static_cast<int>(Messages.size())) showMessage(++CurrentMessage);
-    Label7->setText(UnreadCount == 0 ? QString()
-                                     : Q(Srv(UnreadCount == 1 ? "Received message" : "Received messages") +
-                                         " " + std::to_string(UnreadCount)));
-}
-
-void TForm1::BitBtn6Click() {
-    if (CurrentMessage > 0) showMessage(--CurrentMessage);
-    Label7->setText(UnreadCount == 0 ? QString()
-                                     : Q(Srv(UnreadCount == 1 ? "Received message" : "Received messages") +
-                                         " " + std::to_string(UnreadCount)));
-}
-
-void TForm1::Button3Click() {
-    if (CurrentMessage < 0 || CurrentMessage >= static_cast<int>(Messages.size())) return;
-    const bool room = IsHost ? OpponentCount < 2 : OpponentCount == 0;
-    if (!room) return;
-    lobby::aMessage& m = Messages[CurrentMessage];
-    const int u = ReturnIndexIP(m.SenderIP, m.SenderPort);
-    if (u < 0) return;
-    // One seat per player: a second invitation of a seated player takes no other seat.
-    for (int slot = 0; slot < OpponentCount && slot < 2; ++slot)
-        if (Opponents[slot].State != 3 && Opponents[slot].IP == LobbyUsers[u].IP &&
-            Opponents[slot].Port == LobbyUsers[u].Port)
-            return;
-    m.Answered = true;
-    OpponentCount += 1;
-    fillOpponent(OpponentCount - 1, u);
-    if (OpponentCount == 2) {
-        ServerEntameJeu();
-    } else if (OpponentCount == 1) {
-        // Without a computer seat the first accepted guest is told so; the second opens.
-        sendLobby(4, requests().Notice(lobby::MessageKind::Acceptance, Opponents[0].IP,
-                                       Opponents[0].Port, QDateTime::currentDateTime()));
-    }
-}
-
 void TForm1::ToolButton6Click() {
     AddHistory("Robot deconnexion (" + AppSettings().Surname + ")");
     Timer4->stop();
@@ -502,9 +351,9 @@ void TForm1::ToolButton6Click() {
     TimerRetry->stop();
     setDisconnectEnabled(false);
     ToolButton6->setEnabled(false);
-    const std::string url = requests().Leave();
-    newLobbyRound();
-    sendLobby(2, url);
+    // The session ends with its leave; a set-up under way is given up before it: the game
+    // port closes and each seated guest hears that the game is off.
+    endSession(true);
     CounterRestart = counter() + 1;
     ComboBox1->setEnabled(true);
     resetUserGrid(Srv("Not connected"));

@@ -118,6 +118,19 @@ const std::vector<std::string>& ServerOptionalKeys() {
                                                "Cannot listen on port", "not a port to listen on",
                                                "choose a port of 1024 or more in the options.",
                                                "choose in the options a port that no other program uses.",
+                                               // The requests and reasons the status texts name.
+                                               "Request",
+                                               "The result report",
+                                               "The web site refused the result report",
+                                               "The robot connects when the options window closes.",
+                                               "not a lobby reply",
+                                               "not sent",
+                                               "Operation timed out",
+                                               "Connection refused",
+                                               "connection closed before the reply",
+                                               "reply too long",
+                                               "reply cut short",
+                                               "not an HTTP reply",
                                                // The options window's "Players" page.
                                                "Game options", "Position"};
     return keys;

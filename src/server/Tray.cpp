@@ -93,7 +93,13 @@ void TForm1::FormCloseQuery() {
     // during the waits below. Only a log-in on its way is waited for: the site lists the
     // robot once it has answered it, and then the robot must leave.
     for (QTimer* t : {Timer1, Timer2, Timer4, TimeUp, TimerError, TimerRetry}) t->stop();
-    const bool loginOnItsWay = Http->Component(1).Busy() && !stale(1);
+    // A guest waited for could join during the waits below and start a game nobody reports:
+    // the set-up ends first, its port closed.
+    endSetUp();
+    const bool loginOnItsWay = Session->IsOpen() && Session->OnItsWay(1);
+    // Listed by the site: the session's log-in was answered (the robot leaves once, so not
+    // again after it left for its game).
+    const bool inLobby = Session->IsOpen() && !loginOnItsWay;
     closing_ = true;
     loggedInWhileClosing_ = false;
     // Each request is given a moment to reach the site before the next one, so that the site
@@ -107,7 +113,6 @@ void TForm1::FormCloseQuery() {
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
     };
-    const bool inLobby = ToolButton6->isEnabled();
     // 1. A running game is reported as abandoned.
     if (CurrentGame && !CurrentGame->GameOver && CurrentGame->IsNetworkGame == 1) {
         // The closed link must not report the game a second time.
@@ -118,7 +123,9 @@ void TForm1::FormCloseQuery() {
         waitFor(8);
     }
     // 2. The robot leaves the lobby: it was there, or its log-in on the way has put it there.
-    if (loginOnItsWay && !inLobby) waitFor(1);
+    if (loginOnItsWay) waitFor(1);
+    // The session ends: what it has still on its way is aborted, but for its leave.
+    Session->End();
     if (inLobby || loggedInWhileClosing_) {
         sendLobby(2, requests().Leave());
         waitFor(2);

@@ -412,15 +412,8 @@ void TForm8::FormClose() {
         WriteAutostart(main ? main->ProgramPath : std::string("mvtserver"), platform::SiteBaseUrl());
     else RemoveAutostart();
 
-    if (!main || main->ToolButton6->isEnabled()) return;
-    // The account may have changed: check it again.
-    lobby::AppCounters().LobbyRequestCounter += 1;
-    if (main->LoginChecked && Modified) {
-        Modified = false;
-        main->Http->ApplyProxy(s.IsProxy, s.ProxyAddress, s.ProxyPort);
-        main->Http->Send(0, lobby::LoginCheckRequest(main->WebBaseUrl, s.Surname, s.NetPassword,
-                                                     lobby::AppCounters().LobbyRequestCounter));
-    }
+    // The robot's answer to the closing: the account checked again, or the log-in it waited for.
+    if (main && main->OptionsClosed(Modified)) Modified = false;
 }
 
 } // namespace server

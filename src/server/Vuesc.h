@@ -27,6 +27,7 @@
 #include "lobby/Replies.h"
 #include "lobby/RequestMaker.h"
 #include "lobby/Requests.h"
+#include "lobby/Session.h"
 
 namespace server {
 
@@ -60,6 +61,10 @@ public:
     // failure is told in the history and the status bar (WriteResult) and in one box by the
     // file's name once the running handler has returned. False then.
     bool SaveIniFile();
+    // The options window closed, its fields `modified`: outside a session and a game, the
+    // account is checked again (true: the check went out) or the log-in that waited for the
+    // window goes out.
+    bool OptionsClosed(bool modified);
     void SaveStaFile();
     // A write of param_ds.ini or datas_ds.sta: a failure is told in the history and stays
     // in the status bar until that file is written again.
@@ -210,6 +215,9 @@ public:
     QLabel* WriteErrors;  // the files that could not be written, beside the status text
     QTimer *Timer1, *Timer2, *Timer4, *TimeUp, *TimerError, *TimerRetry;
     lobby::Senders* Http;  // NMHTTP0 ... NMHTTP8
+    // The robot's lobby session: every request of a log-in belongs to it, and its end ends
+    // them; replies and failures reach the handlers through it alone.
+    lobby::Session* Session;
     net::GameLinkHost* WSocketServer1;
     QMenu* PopupMenu1;
     QAction *Actions1, *Disconnect2, *Open1, *Halt1;
@@ -221,6 +229,8 @@ protected:
 
 private:
     void buildMenus();
+    // Hands every lobby reply and failure to its handler (NMHTTP0Success ... LobbyFailed).
+    void routeLobbyReplies();
     void buildPages();
     void setConnectEnabled(bool on);
     void setDisconnectEnabled(bool on);
@@ -241,24 +251,24 @@ private:
     std::string userName(int userIndex) const;
     void fillOpponent(int slot, int userIndex);
     void setOptionsNetworkEnabled(bool on);
-    // Sends on the component of that code; the reply counts only while no later log-in or
-    // leave has gone out since (see stale()).
+    // Sends on the component of that code, as a request of the session (the check and the
+    // results as requests of none).
     bool sendLobby(int code, const std::string& url);
-    // A new log-in or leave: the replies of the requests sent before it change nothing.
-    void newLobbyRound() { ++lobbyRound_; }
-    // A poll's refusal: true when it ended the session and a log-in is due on the retry
-    // schedule.
-    bool refusedPoll(int code);
+    // Ends the lobby session: its polling and its requests on their way, a set-up it agreed
+    // on; `leave` sends the session's leave (once: nothing when no session is open).
+    void endSession(bool leave);
+    // A poll's refusal ends the session; a log-in follows on the retry schedule unless the
+    // account was refused.
+    void refusedPoll(int code);
     // The history's and status bar's text for a game port that cannot be listened on.
     static std::string cannotListenText(int port, const std::string& error);
-    // The reply or failure of that code answers a request a later log-in or leave overtook.
-    bool stale(int code) const;
+    // A session (logged in, or its log-in on its way), a set-up or a game is in force.
+    bool inSessionOrGame() const;
+    bool connectWhenOptionsClose_ = false;  // an accepted check waits for the options window
     bool gameRunning() const { return CurrentGame && !CurrentGame->GameOver; }
     // The last four characters of the chosen competition (" (C)", " (T)" or " (W)").
     std::string competitionSuffix() const;
     bool usersCut_ = false;  // the last user list held more names than the robot keeps
-    int lobbyRound_ = 0;
-    std::array<int, 9> sentRound_{};
     // The opponent slot of a human player of the game being set up at that lobby address
     // and port; -1 when none (or no game is being set up).
     int setUpSlotOf(const std::string& address, int port) const;
@@ -274,6 +284,9 @@ private:
     bool loggedInWhileClosing_ = false;  // ... but a log-in answered then asks for a leave
     int gameSetups_ = 0;  // games set up so far (ServerEntameJeu)
     int clockSeat_ = -1;  // the seat whose turn TimeUp times; -1 none
+    // Gives up a set-up (guests seated, the port listening for them) as the session that
+    // agreed on it ends: the port closes and each seated human guest is told the game is off.
+    void endSetUp();
     void dropGame();  // the options window was opened for the current refusal
     void hideCompetition();
     bool showingOptions() const;

@@ -49,6 +49,9 @@ public:
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
+    // A queued reply that fails the request: an HTTP error status.
+    static constexpr const char* Failure = "\x01 503";
+
     // The next request of that code gets this reply.
     void Queue(const std::string& code, const std::string& reply) {
         std::lock_guard lock(mutex_);
@@ -71,6 +74,11 @@ public:
             for (auto& [s, reply] : held)
                 if (s) answer(s, reply);
         }, Qt::BlockingQueuedConnection);
+    }
+    // Requests that come from now on are answered at once; those held stay held.
+    void StopHolding() {
+        std::lock_guard lock(mutex_);
+        hold_.clear();
     }
     // Stops listening and drops every connection.
     void GoAway() {
@@ -159,8 +167,10 @@ private:
     }
     static void answer(QTcpSocket* s, const std::string& body) {
         if (s->state() != QAbstractSocket::ConnectedState) return;
-        const std::string all = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        const std::string all =
+            body == Failure ? std::string("HTTP/1.0 503 Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+                            : "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         s->write(all.data(), qint64(all.size()));
         s->disconnectFromHost();
     }

@@ -350,15 +350,25 @@ TEST(Handshake, InvitationsKeepToTheRolesAndAnswersGoToTheSender) {
     EXPECT_EQ(invite.iop(), lobby::AppCounters().LobbyRequestCounter) << "an invitation does not step the counter";
     EXPECT_FALSE(l.ButtonInvite->isEnabled());
 
-    // An invitation from Gst is refused while another row is selected: the refusal goes to Gst.
-    ASSERT_TRUE(w.PollMessages("*05:" + MessageRecordText(2, "127.0.0.1", 3003) + "*"));
+    // An invitation from Lnk is refused while another row is selected: the refusal goes to Lnk.
+    ASSERT_TRUE(w.PollMessages("*05:" + MessageRecordText(2, "127.0.0.1", 3002) + "*"));
     EXPECT_TRUE(l.Button4->isEnabled());
     l.GridUsers->selectRow(0);
     l.Button4Click();
     ASSERT_TRUE(WaitFor([&] { return w.site.Count("04") == 2; }));
     EXPECT_EQ(w.site.Of("04")[1].key("wtype"), "3");
-    EXPECT_EQ(w.site.Of("04")[1].key("wportdestin"), "3003");
+    EXPECT_EQ(w.site.Of("04")[1].key("wportdestin"), "3002");
     EXPECT_TRUE(l.LobbyMessages[0].Answered);
+
+    // Gst, whom the host invited, invites it too: refusing hers sends nothing (she would read
+    // it as the host giving up on its own invitation), and answers it.
+    ASSERT_TRUE(w.PollMessages("*05:" + MessageRecordText(2, "127.0.0.1", 3003) + "*"));
+    l.BitBtn5Click();
+    ASSERT_EQ(l.CurrentMessage, 1);
+    l.Button4Click();
+    Pump(100);
+    EXPECT_EQ(w.site.Count("04"), 2u);
+    EXPECT_TRUE(l.LobbyMessages[1].Answered);
 }
 
 // In French the list shows "Li\xE9" and the check compares with the same translation: a

@@ -9,6 +9,7 @@
 
 #include "lobby/RequestMaker.h"
 #include "lobby/Senders.h"
+#include "WaitFor.h"
 #include "support/TestHttpServer.h"
 #include "support/TinyProxy.h"
 
@@ -16,18 +17,6 @@ using namespace lobby;
 using Response = TestHttpServer::Response;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // Every event the senders raised, in order.
 struct Events {

@@ -47,8 +47,8 @@ TEST_F(RobotSession, AGamePortThatCannotBeListenedOnIsToldByItsErrorAndNoPollRun
         int port;
         const char* hint;
     };
-    std::vector<Case> cases{{"in use", taken.serverPort(), "a port that no other program uses"},
-                            {"port 0", 0, "1024 or more"}};
+    // (Port 0 is refused before the log-in: RobotLobby.GamePortZeroIsRefusedBeforeTheLogIn.)
+    std::vector<Case> cases{{"in use", taken.serverPort(), "a port that no other program uses"}};
     // A privileged port refuses a normal user only.
     if (::geteuid() != 0) cases.push_back({"privileged", 110, "1024 or more"});
     for (const Case& c : cases) {

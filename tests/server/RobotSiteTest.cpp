@@ -136,7 +136,7 @@ TEST_F(RobotAndSite, AWholeGameAsTheSiteSeesItFromTheLoginCheckToTheNextLogin) {
     EXPECT_EQ(code == 3, serverWins == 0) << code;
 }
 
-TEST_F(RobotAndSite, ClosingDuringAGameReportsItAbandonedThenLeavesTheLobby) {
+TEST_F(RobotAndSite, ClosingDuringAGameReportsItAbandonedAndLeavesNoMoreThanItLeftForTheGame) {
     SiteLog log(site);
     ASSERT_TRUE(WaitFor([&] { return indexOf(log.robot(), "req=03") >= 0; }, 10000));
     ScriptedGuest guest(site.Url(), "bob", FreePort());
@@ -144,28 +144,20 @@ TEST_F(RobotAndSite, ClosingDuringAGameReportsItAbandonedThenLeavesTheLobby) {
     ASSERT_TRUE(guest.Meet("robot", ListedIn(main->LobbyUsers, guest.id_.Surname)));
     ASSERT_TRUE(WaitFor([&] { return main->CurrentGame != nullptr; }));
     main->Timer1->stop();
-    // The robot re-enters the lobby only after a game; here it is in the lobby no more.
-    main->ToolButton6->setEnabled(true);
     const std::size_t before = log.robot().size();
     main->close();
     EXPECT_EQ(ended, 1);
-    // The abandonment, then the plain leave (the join's leave with the competition may still
-    // be on its way).
-    const auto plainLeave = [&](const std::vector<std::string>& r, int from) {
-        for (int i = std::max(from, 0); i < static_cast<int>(r.size()); ++i)
-            if (has(r[i], "req=02") && !has(r[i], "wnomcomp")) return i;
-        return -1;
-    };
-    ASSERT_TRUE(WaitFor([&] {
-        const auto r = log.robot(before);
-        const int abandon = indexOf(r, "req=08");
-        return abandon >= 0 && plainLeave(r, abandon) >= 0;
-    }));
+    // The abandonment; the robot left the lobby once, for the game (its leave with the
+    // competition), and leaves nothing more at the close.
+    ASSERT_TRUE(WaitFor([&] { return indexOf(log.robot(before), "req=08") >= 0; }));
+    Pump(500);
     const auto r = log.robot(before);
     const int abandon = indexOf(r, "req=08");
-    const int leave = plainLeave(r, abandon);
     EXPECT_TRUE(has(r[abandon], "&wport=" + std::to_string(port) + "&wres=5&iop=")) << r[abandon];
-    EXPECT_EQ(iop(r[abandon]), iop(r[leave]));
+    int leaves = 0;
+    for (const std::string& line : log.robot()) leaves += has(line, "req=02");
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(indexOf(log.robot(), "req=02", "wnomcomp=Free%20Play"), indexOf(log.robot(), "req=02"));
     EXPECT_TRUE(messages.texts.empty());  // the close box asks nothing
 }
 

@@ -66,6 +66,7 @@ protected:
         main->HostSeatName = server::AppSettings().Surname;
         main->HostSeatAddress = "127.0.0.1";
         main->CompetitionName = "Free Play";
+        main->Session->Begin();  // the log-in's session
         main->NMHTTP1Success("*01:[" + name + ";" + name + ";FR;Cl;fr;now;" + userIp + ";" +
                              std::to_string(userPort) + "]*");
         main->Timer4->stop();

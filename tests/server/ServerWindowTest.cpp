@@ -46,10 +46,11 @@ TEST_F(ServerWindow, TheLoginCheckReplyListsTheCompetitionsByKind) {
     } cases[] = {
         {"*00:*", {"(None competition)"}},
         {"*00:[World;0][Cup;2][Tour;1][Odd;5]*", {"World (C)", "Cup (W)", "Tour (T)"}},
-        {"garbage", {"(None competition)"}},
     };
-    StartServer(SettingsText("robot", "pw", FreePort()));
     for (const Case& c : cases) {
+        // Each reply to a server of its own: the first one's log-in is a session.
+        if (main) server::DestroyServerWindows();
+        StartServer(SettingsText("robot", "pw", FreePort()));
         main->show();
         main->ToolButton5->setEnabled(false);
         main->NMHTTP0Success(c.reply);
@@ -62,6 +63,17 @@ TEST_F(ServerWindow, TheLoginCheckReplyListsTheCompetitionsByKind) {
         EXPECT_NE(main->Http->Component(1).LastUrl().find("req=01&wsurnom=robot"), std::string::npos);
         EXPECT_FALSE(main->isVisible());
     }
+    // Any other text (a page in place of the reply) is a failed check, tried again; nothing
+    // is logged into.
+    server::DestroyServerWindows();
+    StartServer(SettingsText("robot", "pw", FreePort()));
+    main->show();
+    main->NMHTTP0Success("garbage");
+    EXPECT_EQ(items(main->ComboBox1), std::vector<std::string>{"(None competition)"});
+    EXPECT_FALSE(main->LoginChecked);
+    EXPECT_TRUE(main->Timer2->isActive());
+    EXPECT_EQ(main->Http->Component(1).LastUrl(), "");
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(ServerWindow, ARefusedAccountOpensTheOptionsAndDoesNotConnect) {

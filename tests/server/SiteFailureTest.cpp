@@ -81,12 +81,13 @@ TEST_F(ServerAgainstAFailingSite, TheRobotIsBackInTheLobbyWithinItsRetryDelayAft
     ASSERT_TRUE(site.SetDown(true));
     Pump(20000);
     const std::vector<LobbyRequest> whileDown = RobotSince(down);
-    // It found the site down and tried again on its own, without flooding it: the poll on
-    // its way, then a log-in every 15 s.
+    // It found the site down and tried again on its own, without flooding it: the poll
+    // batch on its way, the lost session's one leave, then a log-in every 15 s.
     const auto failed = std::count_if(whileDown.begin(), whileDown.end(),
                                       [](const LobbyRequest& r) { return r.Status == 503; });
     ASSERT_GE(failed, 2);
-    EXPECT_LE(failed, 3);
+    EXPECT_LE(failed, 4);
+    EXPECT_LE(std::count_if(whileDown.begin(), whileDown.end(), [](const LobbyRequest& r) { return r.Is("req=02"); }), 1);
     EXPECT_TRUE(whileDown.back().Is("req=01") && whileDown.back().Status == 503) << whileDown.back().Query;
 
     const size_t up = Mark();

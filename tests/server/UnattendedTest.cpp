@@ -108,7 +108,7 @@ TEST_F(Unattended, TheLeaveAndTheLoginRacingEndLoggedInInEitherOrder) {
     }
 }
 
-TEST_F(Unattended, RefusedPollsOpenTheOptionsOnceAndLeaveTheOwnersTypingAlone) {
+TEST_F(Unattended, ARefusedAccountEndsTheSessionAndOpensTheOptionsOnce) {
     Start();
     ASSERT_TRUE(InLobbyAndPolling());
     server::TForm8* options = server::AppForms().Form8;
@@ -117,12 +117,24 @@ TEST_F(Unattended, RefusedPollsOpenTheOptionsOnceAndLeaveTheOwnersTypingAlone) {
     keepMessages = true;
     ASSERT_TRUE(WaitFor([&] { return options->isVisible(); }));
     options->Edit114->setText("typing");
-    ASSERT_TRUE(WaitFor([&, polls = site.Count("req=5&")] { return site.Count("req=5&") >= polls + 2; }, 10000));
+    // The session is over: no poll, no log-in of its own (the account waits for its owner),
+    // and the owner's typing is left alone.
+    const int polls = site.Count("req=5&");
+    const int logins = site.Count("req=01");
+    Pump(2500);
+    EXPECT_EQ(site.Count("req=5&"), polls);
+    EXPECT_EQ(site.Count("req=01"), logins);
+    EXPECT_EQ(site.Count("req=02"), 1) << "the session leaves once";
     EXPECT_EQ(options->Edit114->text(), "typing");
-    // Put away without closing: the same refusal does not bring it back.
-    options->hide();
-    ASSERT_TRUE(WaitFor([&, polls = site.Count("req=5&")] { return site.Count("req=5&") >= polls + 2; }, 10000));
-    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(main->ToolButton5->isEnabled());
+    EXPECT_FALSE(main->ToolButton6->isEnabled());
+    // The account put right, the window's close checks it and the robot is back.
+    keepMessages = false;
+    nextMessages.clear();
+    options->Edit114->setText("robot");
+    options->EditKeyPress('r');
+    options->close();
+    EXPECT_TRUE(InLobbyAndPolling());
 }
 
 // A hand has ended and the guest is to ask for the next one: it leaves, or stays connected

@@ -157,6 +157,37 @@ class RelayTest(LobbyCase):
                 self.assertTrue(reply.endswith(";bob;" + body[:255] + "]*"), reply)
 
 
+class RelayClaimTest(LobbyCase):
+    """Eve shares an address with Bob and Carl: the site relays her messages only from her
+    own entry."""
+
+    def setUp(self):
+        super().setUp()
+        self.login("alice", 7001, "Se", seen="10.0.0.1")
+        for nick, port in (("bob", 7002), ("carl", 7003), ("eve", 7004)):
+            self.login(nick, port, seen=HOST_IP)
+
+    def test_a_message_under_another_players_port_is_refused(self):
+        for port, local in ((7002, HOST_IP), (7003, HOST_IP), (7002, "10.9.9.9"), (7005, HOST_IP)):
+            with self.subTest(port=port, local=local):
+                self.assertEqual(self.send("eve", port, "10.0.0.1", 7001, 4, local=local), "*rj:bq")
+        self.assertEqual(self.poll("alice", 7001, seen="10.0.0.1"), "*05:*", "nothing relayed")
+
+    def test_a_message_from_the_senders_own_entry_names_it(self):
+        self.assertEqual(self.send("eve", 7004, "10.0.0.1", 7001, 4), "*04:ok*")
+        (record,) = read_records(self.poll("alice", 7001, seen="10.0.0.1"), 6)
+        self.assertEqual(record[2:5], [HOST_IP, "7004", "eve"])
+
+    def test_a_player_that_left_the_list_still_sends_from_its_own_free_port(self):
+        # A host that gave up its set-up tells its guest after its leave may have arrived.
+        self.ask(HOST_IP, req="02", wsurnom="bob", wpassword="pw", wadIP=HOST_IP, wport=7002, iop=1)
+        self.assertEqual(self.send("bob", 7002, "10.0.0.1", 7001, 3), "*04:ok*")
+        (record,) = read_records(self.poll("alice", 7001, seen="10.0.0.1"), 6)
+        self.assertEqual(record[3:5], ["7002", "bob"])
+        # Eve cannot take Bob's freed port while she is listed at her own.
+        self.assertEqual(self.send("eve", 7002, "10.0.0.1", 7001, 3), "*rj:bq")
+
+
 class AccountTest(LobbyCase):
     def test_a_nickname_is_taken_on_first_use_and_kept(self):
         self.assertTrue(self.ask(HOST_IP, req="00", wsurnom="zoé", wpassword="a&b=c",
