@@ -56,7 +56,9 @@ wpassword. Replies:
                            dropped for silence), 02, 04 and 08 a log-in of this run
                            under that nickname. A restarted site has forgotten every
                            log-in, so the programs are asked to log in again.
-  *rj:bq                   a key is missing or a number is malformed
+  *rj:bq                   a key is missing or a number is malformed; or a 04 whose
+                           sender is not listed at (widsource, wportsource) while it is
+                           listed elsewhere or another player is listed there
 Names, stamps and addresses echoed into a reply lose every ";", "]" and "*", so no user
 can break another's reading of them; a message body is relayed as it came (cut to 255
 characters): the programs' reply grammar decides what they read of it.

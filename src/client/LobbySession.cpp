@@ -210,10 +210,10 @@ void TForm14::refused(const std::string& reason) {
     w.UpdateNetOptionsForm(true);
     lobby::AppCounters().Refused();
     // A refused log-in or poll ends the session; a poll the site refuses ends one it no
-    // longer holds: the window looks and acts logged out and a game being set up is given
-    // up as Disconnect gives it up. All of it before the box, whose event loop would
-    // otherwise run a session that is over.
-    // A refused log-in listed nobody: only a logged-in player leaves.
+    // longer holds: the window looks and acts logged out, a game being set up is given up
+    // as Disconnect gives it up, and a logged-in player leaves (a refused log-in listed
+    // nobody). All of it before the box, whose event loop would otherwise run a session
+    // that is over.
     const bool inLobby = LoggedIn();
     endSession(inLobby);
     StopPolling = false;

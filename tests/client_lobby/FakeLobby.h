@@ -198,8 +198,14 @@ inline std::string UserRecordText(const std::string& name, const std::string& ki
            std::to_string(port) + ";";
 }
 
-// One message record of a "*05:" reply.
+// One message record of a "*05:" reply whose sender name (field 5) is `signer`.
+inline std::string SignedRecordText(int kind, const std::string& ip, int port, const std::string& signer,
+                                    const std::string& data = "") {
+    return "[" + std::to_string(kind) + ";01/01/2026 10:00;" + ip + ";" + std::to_string(port) + ";" + signer +
+           ";" + data + ";";
+}
+
+// One message record of a "*05:" reply, signed with a name nobody on the lists has.
 inline std::string MessageRecordText(int kind, const std::string& ip, int port, const std::string& data = "") {
-    return "[" + std::to_string(kind) + ";01/01/2026 10:00;" + ip + ";" + std::to_string(port) + ";e;" +
-           data + ";";
+    return SignedRecordText(kind, ip, port, "e", data);
 }

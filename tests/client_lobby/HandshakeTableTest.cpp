@@ -41,13 +41,6 @@ int RowOf(const std::string& name) {
     return -1;
 }
 
-std::vector<FakeLobby::Request> Sent(const LobbyWindows& w, int kind) {
-    std::vector<FakeLobby::Request> out;
-    for (const auto& r : w.site.Of("04"))
-        if (r.key("wtype") == std::to_string(kind)) out.push_back(r);
-    return out;
-}
-
 void Invite(LobbyWindows& w, const std::string& name) {
     const std::size_t before = w.site.Count("04");
     w.lobby().GridUsers->selectRow(RowOf(name));

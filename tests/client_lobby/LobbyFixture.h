@@ -87,6 +87,14 @@ struct LobbyWindows {
     ClientWindows windows;
 };
 
+// The lobby messages the window sent (04) of one kind, notices included, in order.
+inline std::vector<FakeLobby::Request> Sent(const LobbyWindows& w, int kind) {
+    std::vector<FakeLobby::Request> out;
+    for (const auto& r : w.site.Of("04"))
+        if (r.key("wtype") == std::to_string(kind)) out.push_back(r);
+    return out;
+}
+
 enum NoticeWait { NoticesGone, NoticesMayStay };
 
 // One poll whose reply holds these records; waits until the reply has been read (whether

@@ -16,14 +16,6 @@ const std::string Users = "*01:" + UserRecordText("Bob", "Se", "fr", Ip, 3001) +
                           UserRecordText("Cleo", "Cl", "fr", Ip, 3002) + UserRecordText("Dan", "Se", "fr", Ip, 3004) +
                           "*";
 
-// The answers the window sent (04) of one kind.
-std::vector<FakeLobby::Request> Sent(const LobbyWindows& w, int kind) {
-    std::vector<FakeLobby::Request> out;
-    for (const auto& r : w.site.Of("04"))
-        if (r.key("wtype") == std::to_string(kind)) out.push_back(r);
-    return out;
-}
-
 // A guest that has accepted Bob's invitation through its Accept button.
 void AcceptBob(LobbyWindows& w) {
     ASSERT_TRUE(w.LogIn(Users));

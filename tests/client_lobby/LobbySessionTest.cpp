@@ -224,3 +224,24 @@ TEST(LobbySession, APollTheSiteRefusesEndsTheSession) {
         EXPECT_EQ(l.RowCount(), 3);
     }
 }
+
+// Closing the window while the account check that Connect waits for is on its way: its reply
+// only fills the competitions, and nobody is logged in behind the closed window.
+TEST(LobbySession, ClosingTheWindowWhileConnectWaitsForItsCheckLogsNobodyIn) {
+    LobbyWindows w;
+    client::TForm14& l = w.lobby();
+    l.show();
+    w.site.HoldCodes({"00"});
+    w.site.Queue("00", "*00:[Free Play;0]*");
+    l.ToolButton5Click();
+    ASSERT_TRUE(WaitFor([&] { return w.site.Held() == 1; }));
+    l.close();
+    w.site.Release();
+    ASSERT_TRUE(WaitFor([&] { return !l.Http->Busy(0); }));
+    Pump(200);
+    EXPECT_EQ(w.site.Count("01"), 0u);
+    EXPECT_EQ(w.site.Count("02"), 0u) << "no session, nothing to leave";
+    EXPECT_FALSE(l.LoggedIn());
+    EXPECT_EQ(l.ComboBox1->currentText().toStdString(), "Free Play (C)");
+    EXPECT_TRUE(l.ToolButton5->isEnabled());
+}

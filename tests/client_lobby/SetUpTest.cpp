@@ -13,13 +13,6 @@ const std::string Ip = "127.0.0.1";
 const std::string Guests = "*01:" + UserRecordText("Cleo", "Cl", "fr", Ip, 3002) +
                            UserRecordText("Eve", "Cl", "fr", Ip, 3003) + "*";
 
-std::vector<FakeLobby::Request> Sent(const LobbyWindows& w, int kind) {
-    std::vector<FakeLobby::Request> out;
-    for (const auto& r : w.site.Of("04"))
-        if (r.key("wtype") == std::to_string(kind)) out.push_back(r);
-    return out;
-}
-
 std::vector<std::string> PortsOf(const std::vector<FakeLobby::Request>& sent) {
     std::vector<std::string> ports;
     for (const auto& r : sent) ports.push_back(r.key("wportdestin"));
@@ -232,4 +225,54 @@ TEST(SetUp, DisconnectWhileTheHostListensClosesItsPortAndTellsItsGuest) {
         late.connectToHost(QHostAddress::LocalHost, quint16(client::AppSettings().ServerPort));
         EXPECT_FALSE(late.waitForConnected(3000)) << "a late guest finds nobody";
     }
+}
+
+// Whatever ends the session during a set-up gives the set-up up as Disconnect does: a host's
+// port closes and its guest hears the game is off; on both sides the connection time-out
+// stops and the waiting text goes; the player leaves once.
+TEST(SetUp, EveryEndOfTheSessionGivesUpTheSetUp) {
+    enum class End { Disconnect, RefusedPoll, FailedPoll };
+    enum class Side { ListeningHost, AcceptedGuest, AcknowledgedGuest };
+    const char* ends[] = {"Disconnect", "a refused poll", "a failed poll"};
+    const char* sides[] = {"a listening host", "a guest with its host", "a guest that answered the start"};
+    for (End end : {End::Disconnect, End::RefusedPoll, End::FailedPoll})
+        for (Side side : {Side::ListeningHost, Side::AcceptedGuest, Side::AcknowledgedGuest}) {
+            SCOPED_TRACE(std::string(sides[int(side)]) + " ended by " + ends[int(end)]);
+            const bool host = side == Side::ListeningHost;
+            LobbyWindows w("Anna", host ? 1 : 0);
+            client::AppSettings().PlayWithCpu = 1;
+            client::AppSettings().ServerPort = FreePort();
+            client::TForm1& main = w.main();
+            client::TForm14& l = w.lobby();
+            ASSERT_TRUE(w.LogIn(host ? Guests : "*01:" + UserRecordText("Bob", "Se", "fr", Ip, 3001) + "*"));
+            const int other = host ? 3002 : 3001;
+            ASSERT_TRUE(w.PollMessages("*05:" + MessageRecordText(2, Ip, other) + "*"));
+            l.Button3->click();
+            if (side == Side::AcknowledgedGuest) ASSERT_TRUE(w.PollMessages("*05:" + MessageRecordText(7, Ip, 3001) + "*"));
+            ASSERT_TRUE(WaitFor([&] { return l.NoticesOnTheirWay() == 0; }));
+            ASSERT_TRUE(main.TimerError->isActive());
+            ASSERT_EQ(main.GameHost && main.GameHost->IsListening(), host);
+            ASSERT_EQ(main.StatusBar1->currentMessage().toStdString(),
+                      side == Side::AcceptedGuest ? "" : " Waiting for connection...");
+
+            if (end == End::Disconnect) {
+                l.ToolButton6->click();
+            } else {
+                w.site.Queue("5", end == End::RefusedPoll ? "*rj:ar**" : FakeLobby::Failure);
+                l.PollPhase = 0;
+                l.Timer4Timer();
+                ASSERT_TRUE(WaitFor([&] { return !w.windows.messages.texts.empty(); }));
+            }
+            ASSERT_TRUE(WaitFor([&] { return w.site.Count("02") == 1 && l.NoticesOnTheirWay() == 0; }));
+            EXPECT_FALSE(main.TimerError->isActive());
+            EXPECT_EQ(main.StatusBar1->currentMessage().toStdString(), "");
+            EXPECT_FALSE(main.GameHost && main.GameHost->IsListening());
+            if (host) {
+                ASSERT_EQ(Sent(w, 3).size(), 1u);
+                EXPECT_EQ(Sent(w, 3)[0].key("wportdestin"), "3002");
+            }
+            Pump(100);
+            EXPECT_EQ(w.site.Count("02"), 1u);
+            main.CloseGameSockets();
+        }
 }
