@@ -116,7 +116,7 @@ void TForm1::TimeUpTimer() {
     GameEnded();
     // The lost game's link is closed before the box runs the event loop: no start or join
     // line read under it can start another game over this one.
-    CloseGameSockets();
+    if (CurrentGame) CloseGameSockets();
     if (TForm14* lobby = lobbyWindow()) lobby->PostTimeOutAbandon();
     platform::ShowMessage(Ui("You have lost the game because you took too much time to play."),
                           platform::SiteCaption);
