@@ -72,6 +72,7 @@ void TForm1::NouvellePartieLocal() {
     }
     // The counters the finished game has updated carry over to the next one.
     if (CurrentGame) Stats = CurrentGame->Stats;
+    ForgetNetPictures();
 
     // 2-4.
     TimerError->stop();
@@ -183,6 +184,7 @@ void TForm1::Timer1Timer() {
             Timer1->stop();
             TimeUp->stop();
             Stats = g.Stats;
+            ForgetNetPictures();
             CurrentGame.reset();
             GameAborted = false;
             imgComp0->hide();
@@ -208,12 +210,7 @@ void TForm1::Timer1Timer() {
     // 3. A turn.
     Joueur& seat = g.Seats[g.SeatToMove];
     if (!g.RoundOver || seat.Chosen) {
-        // The turn clock runs from the moment the local player's turn comes until it ends.
-        if (g.IsNetworkGame && g.SeatToMove == 1) {
-            if (!TimeUp->isActive()) TimeUp->start();
-        } else {
-            TimeUp->stop();
-        }
+        followTurnClock();
         const bool computer = seat.Kind == Joueur::KindComputer ||
                               (seat.Kind == Joueur::KindNetLocal && g.IsHost);
         if (computer && CpuDelayCountdown > 0) {
@@ -226,6 +223,8 @@ void TForm1::Timer1Timer() {
         CpuDelayCountdown = s.CpuDelayTicks;
         if (!g.IsNetworkGame || (g.IsHost && seat.Kind == Joueur::KindNetLocal) || g.SeatToMove == 1)
             g.TurnStep();
+        // The move played (or the hand or the game it ended) stops the clock at once.
+        followTurnClock();
         Ecriremessage(g.Message);
         if (g.TilePlayed) {
             Voice.DireDomino(g);
@@ -241,6 +240,27 @@ void TForm1::Timer1Timer() {
 
     // 4. The round's result.
     logResult();
+}
+
+bool TForm1::LocalMoveAwaited() const {
+    const Jeu* g = CurrentGame.get();
+    if (!g || !g->IsNetworkGame || g->GameOver || g->RoundOver) return false;
+    // A guest that has asked for the next hand waits for its host, not the other way round.
+    if (!g->IsHost && GameGuest && GameGuest->AwaitsAnswer()) return false;
+    return g->SeatToMove == 1 && !g->Seats[1].Chosen;
+}
+
+bool TForm1::NextHandAwaited() const {
+    const Jeu* g = CurrentGame.get();
+    // The button's request reopens the hand: then nothing is awaited of this side.
+    return g && g->IsNetworkGame && !g->IsHost && !g->GameOver && g->RoundOver;
+}
+
+// The turn clock runs from the moment the local player's turn comes until its move is handed
+// over; the minute is not restarted while the same turn waits.
+void TForm1::followTurnClock() {
+    if (!LocalMoveAwaited()) TimeUp->stop();
+    else if (!TimeUp->isActive()) TimeUp->start();
 }
 
 void TForm1::GameEnded() {

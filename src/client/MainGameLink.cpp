@@ -33,6 +33,8 @@ Statistics MainGameLink::CurrentStatistics() {
 
 bool MainGameLink::LocalAbandon() const { return w_.LocalAbandon; }
 
+bool MainGameLink::GameDropped() const { return w_.CurrentGame && w_.GameAborted; }
+
 std::string MainGameLink::Translate(const std::string& english) { return Ui(english); }
 
 void MainGameLink::Ecriremessage(std::string& text) { w_.Ecriremessage(text); }

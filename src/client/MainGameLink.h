@@ -16,6 +16,7 @@ public:
     std::unique_ptr<JeuView> MakeView() override;
     Statistics CurrentStatistics() override;
     bool LocalAbandon() const override;
+    bool GameDropped() const override;
     std::string Translate(const std::string& english) override;
 
     void Ecriremessage(std::string& text) override;

@@ -60,6 +60,8 @@ void TForm1::handOver(int end) {
     seat.ChosenIndex = SelectedHandIndex;
     seat.ChosenEnd = end;
     g.TilePlayed = true;
+    // The move is made in time, whenever the next tick plays it.
+    followTurnClock();
 }
 
 void TForm1::FormMouseUp(int x, int y) {

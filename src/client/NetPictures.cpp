@@ -68,6 +68,12 @@ void TForm1::ReloadNetPictures(Jeu& game) {
         if (NetPicture[i]) view->SeatPictures[seats[i]] = *NetPicture[i];
 }
 
+void TForm1::ForgetNetPictures() {
+    for (platform::HttpComponent* c : {NMHTTPA, NMHTTPB}) c->Abort();
+    for (std::string& file : NetPictureFile) file.clear();
+    for (auto& picture : NetPicture) picture.reset();
+}
+
 void TForm1::netPictureArrived(int slot, const QByteArray& body) {
     if (NetPictureFile[slot].empty()) return;
     QDir().mkpath(platform::FileSystemPath(InProgramDir(NetFolder)));

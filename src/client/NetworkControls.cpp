@@ -38,6 +38,7 @@ bool TForm1::ServerEntameJeu(const std::array<net::LobbySlot, 2>& opponents, con
     const Settings& s = AppSettings();
     if (!GameHost) GameHost = std::make_unique<net::GameLinkHost>(Link);
     GameHost->Close();
+    ForgetNetPictures();
     GameHost->Setup = CurrentGameSetup();
     GameHost->StatisticsFile = s.StatsFilePath;
     GameHost->PlayWithCpu = s.PlayWithCpu != 0;
@@ -59,6 +60,7 @@ void TForm1::ClientEntameJeu(const std::string& hostAddress, int hostPort, const
     const Settings& s = AppSettings();
     if (!GameGuest) GameGuest = std::make_unique<net::GameLinkGuest>(Link);
     GameGuest->Close();
+    ForgetNetPictures();
     GameGuest->Setup = CurrentGameSetup();
     GameGuest->StatisticsFile = s.StatsFilePath;
     GameGuest->LobbyAddress = ownAddress;
@@ -105,10 +107,16 @@ void TForm1::SendChat(const std::string& text) {
 
 void TForm1::TimeUpTimer() {
     TimeUp->stop();
+    // The clock can run out in the same turn of the event loop as the move or the game end
+    // that stopped the wait: a move handed over, or a game finished, loses nothing.
+    if (CurrentGame && !LocalMoveAwaited() && !NextHandAwaited()) return;
     GameAborted = true;
     if (CurrentGame) CurrentGame->GameOver = true;
     LocalAbandon = true;
     GameEnded();
+    // The lost game's link is closed before the box runs the event loop: no start or join
+    // line read under it can start another game over this one.
+    if (CurrentGame) CloseGameSockets();
     if (TForm14* lobby = lobbyWindow()) lobby->PostTimeOutAbandon();
     platform::ShowMessage(Ui("You have lost the game because you took too much time to play."),
                           platform::SiteCaption);

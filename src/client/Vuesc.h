@@ -65,6 +65,11 @@ public:
     // A game marked over outside the tick (a time-out, a lost link, the user's stop): the
     // tick runs once more, also between two hands where it rests, and drops or keeps it.
     void GameEnded();
+    // What the turn clock TimeUp waits for in a network game: the local player's move (its
+    // seat to move in a running hand, no move handed over yet), or a guest's request for the
+    // next hand (the hand over, the game not, nothing asked yet).
+    bool LocalMoveAwaited() const;
+    bool NextHandAwaited() const;
     void Button1Click();
     void Ecriremessage(std::string& text);
 
@@ -107,6 +112,9 @@ public:
     void FetchNetPictures(Jeu& game);
     // Shows on seats 0 and 2 the opponents' pictures as they were decoded when they arrived.
     void ReloadNetPictures(Jeu& game);
+    // The network game the pictures were asked for is gone: the requests still on their way
+    // are aborted and the pictures forgotten.
+    void ForgetNetPictures();
     void NMHTTPASuccess(const QByteArray& body);
     void NMHTTPBSuccess(const QByteArray& body);
     void NMHTTPAFailure();
@@ -202,6 +210,7 @@ private:
     void paintPickedTileAndDropBoxes(int x);
     void drawRoundTexts(int brushColour);
     void handOver(int end);
+    void followTurnClock();
 public:
     void setStatus(const std::string& text);
 

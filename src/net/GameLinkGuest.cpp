@@ -51,9 +51,10 @@ void GameLinkGuest::NextRound() {
     if (!g) return;
     g->RoundOver = false;
     if (g->AllSeatsWon) {
+        asked_ = Asked::FreshGame;
         clientSendText(JoinLine(LobbyNickname));
     } else if (!g->GameOver) {
-        handAsked_ = true;
+        asked_ = Asked::NextHand;
         clientSendText(HandRequestLine());
     }
 }
@@ -110,17 +111,23 @@ bool GameLinkGuest::handleLine(const GameLine& line) {
         // game, or after a hand that made every seat a winner (a fresh game follows), as the
         // host takes a join; never in the middle of a game.
         if (g && !g->GameOver && !g->AllSeatsWon) return false;
+        // Nor over a game the window is dropping (lost by time, stopped): it is over for good.
+        if (g && window_.GameDropped()) return false;
         return startGame(line);
     }
     if (!g) return false;
 
     switch (line.Code) {
+    // A finished hand takes no more moves: not before the next-round button either, nor
+    // between the guest's request and the deal or start line that answers it (the button
+    // has already reopened the hand).
     case MsgTurn:
-        if (g->GameOver) return false;
+        if (g->GameOver || g->RoundOver || AwaitsAnswer()) return false;
         g->SeatToMove = g->ToLocal(line.Seat);
         return true;
 
     case MsgTilePlayed: {
+        if (AwaitsAnswer()) return false;
         const int seat = g->ToLocal(line.Seat);
         if (!g->CanApplyRemoteTile(seat, line.HandIndex, line.End)) return false;
         g->ApplyRemoteTile(seat, line.HandIndex, line.End);
@@ -132,7 +139,7 @@ bool GameLinkGuest::handleLine(const GameLine& line) {
     case MsgPass: {
         const int seat = g->ToLocal(line.Seat);
         // The guest's own passes never come back; another seat passes only in its turn.
-        if (g->RoundOver || g->GameOver || seat != g->SeatToMove || g->PlaysHere(seat))
+        if (g->RoundOver || g->GameOver || AwaitsAnswer() || seat != g->SeatToMove || g->PlaysHere(seat))
             return false;
         g->Passed[seat] = true;
         std::string logLine = g->Seats[seat].Name + " boude";
@@ -146,8 +153,10 @@ bool GameLinkGuest::handleLine(const GameLine& line) {
         // A deal comes after a hand: this guest's own (it asked for the next one) or the
         // other guest's request while this hand is over here too. Never in the middle of a
         // hand, so a host that repeats deal lines cannot deal over a hand being played.
-        if (g->GameOver || !(g->RoundOver || handAsked_)) return false;
-        handAsked_ = false;
+        // After this guest asked for a fresh game, only a start line answers.
+        if (g->GameOver || asked_ == Asked::FreshGame || !(g->RoundOver || asked_ == Asked::NextHand))
+            return false;
+        asked_ = Asked::Nothing;
         nextHand(*g, line.Deal);
         return true;
 
@@ -175,7 +184,7 @@ bool GameLinkGuest::startGame(const GameLine& line) {
 
     window_.StartReceived();
     window_.FillTable();
-    handAsked_ = false;
+    asked_ = Asked::Nothing;
 
     NetGameSetup setup;
     static_cast<GameSetup&>(setup) = Setup;

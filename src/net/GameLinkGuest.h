@@ -40,6 +40,9 @@ public:
     // The next-round button: a new game ("8:&") after a hand every seat has won, else the
     // next hand ("7:&") while the game is not over.
     void NextRound();
+    // The guest has asked for the next hand or a fresh game and no deal or start line has
+    // answered yet: the finished hand takes no turn, tile or pass line meanwhile.
+    bool AwaitsAnswer() const { return asked_ != Asked::Nothing; }
     // The guest's chat line.
     void SendChat(const std::string& text);
 
@@ -63,8 +66,9 @@ private:
     GameLinkWindow& window_;
     platform::LineSocket socket_;
     LineCounts counts_;
-    // This guest has asked for the next hand and no deal has come since.
-    bool handAsked_ = false;
+    // What this guest has asked for with its next-round button and not yet received.
+    enum class Asked { Nothing, NextHand, FreshGame };
+    Asked asked_ = Asked::Nothing;
 };
 
 } // namespace net

@@ -248,6 +248,8 @@ bool GameLinkHost::handleLine(TClientConnection& from, const GameLine& line) {
         // A join starts a game when none runs, after a game, or after a hand that every
         // seat has won (a fresh game); never in the middle of one.
         if (g && !g->GameOver && !(g->RoundOver && g->AllSeatsWon)) return false;
+        // Nor over a game the window is dropping (lost by time, stopped): it is over for good.
+        if (g && window_.GameDropped()) return false;
         startGame();
         return true;
 

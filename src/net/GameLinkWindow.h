@@ -31,6 +31,10 @@ public:
     virtual bool LocalAbandon() const { return false; }
     // The translation of a user text (the English text is its key).
     virtual std::string Translate(const std::string& english) { return english; }
+    // The window has ended its current game from outside the link (a time-out, the user's
+    // stop, a lost link) and drops it at its next tick: no line read meanwhile may start
+    // another game over it.
+    virtual bool GameDropped() const { return false; }
 
     // A line for the game information window; the text is emptied afterwards.
     virtual void Ecriremessage(std::string& text) { text.clear(); }
@@ -114,6 +118,7 @@ public:
     void SetCurrentGame(std::unique_ptr<JeuNet> game) override { Game = std::move(game); }
     Statistics CurrentStatistics() override { return Stats; }
     bool LocalAbandon() const override { return LocalAbandonFlag; }
+    bool GameDropped() const override { return Dropping; }
 
     void Ecriremessage(std::string& text) override {
         if (!text.empty()) Log.push_back(text);
@@ -138,6 +143,7 @@ public:
     std::unique_ptr<JeuNet> Game;
     Statistics Stats;
     bool LocalAbandonFlag = false;
+    bool Dropping = false;  // what GameDropped answers
     bool GameAborted = false;
     bool IsConnected = false;
     bool PicturesAsked = false;

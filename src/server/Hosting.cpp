@@ -140,6 +140,11 @@ void TForm1::serverSendText(int index, const std::string& text) { WSocketServer1
 
 void TForm1::TimeUpTimer() {
     TimeUp->stop();
+    // The guest's move may be read after the driver's last tick, just before the clock runs
+    // out: the turn it timed is over, and nothing is lost.
+    if (CurrentGame && !CurrentGame->GameOver && clockSeat_ >= 0 &&
+        (CurrentGame->RoundOver || CurrentGame->SeatToMove != clockSeat_))
+        return;
     GameAborted = true;
     if (CurrentGame) CurrentGame->GameOver = true;
     if (!resultReported_) {

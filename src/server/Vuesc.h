@@ -150,6 +150,7 @@ public:
     Statistics CurrentStatistics() override;
     std::string Translate(const std::string& english) override;
     bool LocalAbandon() const override;
+    bool GameDropped() const override { return CurrentGame && GameAborted; }
     void Ecriremessage(std::string& text) override;
     void ShowStatus(const std::string& text) override;
     void ClearGameLog() override;

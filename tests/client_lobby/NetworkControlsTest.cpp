@@ -22,6 +22,7 @@ TEST(NetworkControls, TheTurnTimeOutLosesTheGameAndReportsItAbandoned) {
     LobbyWindows w;
     ASSERT_TRUE(w.LogIn());
     HoldNetworkGame(w.main());
+    w.main().CurrentGame->SeatToMove = 1;  // the local player's turn, no move handed over
     const int before = lobby::AppCounters().LobbyRequestCounter;
     w.main().TimeUpTimer();
     EXPECT_TRUE(w.main().CurrentGame->GameOver);

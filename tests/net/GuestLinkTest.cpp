@@ -305,6 +305,11 @@ TEST_F(GuestLines, AStartLineIsTakenOnlyWhenNoGameGoesOn) {
     start(AtSeat2);
     EXPECT_EQ(window.Game.get(), second);
     second->GameOver = true;
+    // Never over a game the window is dropping (lost by time, stopped): it is over for good.
+    window.Dropping = true;
+    start(AtSeat2);
+    EXPECT_EQ(window.Game.get(), second);
+    window.Dropping = false;
     start(AtSeat2);
     EXPECT_NE(window.Game.get(), second);
 }

@@ -112,6 +112,24 @@ TEST_F(HostLink, WithTheComputerSeatASecondConnectionIsClosedAndTheFirstStillJoi
     EXPECT_FALSE(a.closed());
 }
 
+// A join after a game starts the next one, but never over a game the window is dropping
+// (lost by time, stopped, a guest gone): that one is over for good.
+TEST_F(HostLink, AJoinStartsNoGameOverAGameTheWindowDrops) {
+    listen();
+    RawGuest& g = guest();
+    g.sendLine("8:&");
+    ASSERT_TRUE(WaitFor([&] { return window.GamesStarted == 1; }));
+    game().GameOver = true;
+    window.Dropping = true;
+    const int refused = host.Counts().Refused;
+    g.sendLine("8:&");
+    ASSERT_TRUE(WaitFor([&] { return host.Counts().Refused == refused + 1; }));
+    EXPECT_EQ(window.GamesStarted, 1);
+    window.Dropping = false;
+    g.sendLine("8:&");
+    EXPECT_TRUE(WaitFor([&] { return window.GamesStarted == 2; }));
+}
+
 TEST_F(HostLink, LinesBeforeTheJoinChangeNothing) {
     listen();
     RawGuest& g = guest();

@@ -29,6 +29,17 @@ protected:
         return guest;
     }
 
+    // One guest joined and the game opened; the test ticks the driver itself, with no
+    // computer's pause.
+    bool OpenedWithOneGuest(std::unique_ptr<RawGuest>& guest) {
+        Invited();
+        guest = Join();
+        if (!WaitFor([&] { return main->CurrentGame != nullptr; })) return false;
+        main->Timer1->stop();
+        main->CpuDelayTicks = 0;
+        return true;
+    }
+
     int port = 0;
 };
 
@@ -236,6 +247,26 @@ TEST_F(Hosting, TheMoveClockAbandonsTheGameAndALaterDepartureShowsNoText) {
     EXPECT_EQ(main->StatusBar1->currentMessage().toStdString().find("left the game"), std::string::npos);
 }
 
+// The guest's move is read after the driver's last tick, and the clock runs out before the
+// next one: the move came in time, and the time-out abandons nothing.
+TEST_F(Hosting, AMoveReadJustBeforeTheClockRunsOutIsInTime) {
+    std::unique_ptr<RawGuest> guest;
+    ASSERT_TRUE(OpenedWithOneGuest(guest));
+    JeuNet& g = *main->CurrentGame;
+    while (g.PlaysHere(g.SeatToMove) && !g.RoundOver) main->Timer1Timer();
+    ASSERT_FALSE(g.RoundOver);
+    main->Timer1Timer();  // the guest's turn: its clock runs
+    ASSERT_TRUE(main->TimeUp->isActive());
+    Pump(200);  // the server's own moves reach the guest first
+    const int seat = g.SeatToMove;
+    guest->sendLine(MoveFor(g, seat));
+    ASSERT_TRUE(WaitFor([&] { return g.SeatToMove != seat || g.RoundOver; }));
+    main->TimeUpTimer();  // the clock runs out at this moment
+    EXPECT_FALSE(g.GameOver);
+    EXPECT_FALSE(main->GameAborted);
+    EXPECT_EQ(main->Http->Component(8).LastUrl().find("wres=5"), std::string::npos);
+}
+
 TEST_F(Hosting, AGuestThatNeverComesSendsTheRobotBackToTheLobby) {
     Invited();
     ASSERT_TRUE(main->TimerError->isActive());
@@ -375,11 +406,8 @@ TEST_F(Hosting, WithTwoGuestsEachTurnHasItsOwnMinute) {
 
 // The driver's texts: whom it waits for, and a round two seats share on one line.
 TEST_F(Hosting, TheStatusNamesTheSeatAwaitedAndASharedRoundIsOneLine) {
-    Invited();
-    auto guest = Join();
-    ASSERT_TRUE(WaitFor([&] { return main->CurrentGame != nullptr; }));
-    main->Timer1->stop();
-    main->CpuDelayTicks = 0;
+    std::unique_ptr<RawGuest> guest;
+    ASSERT_TRUE(OpenedWithOneGuest(guest));
     JeuNet& g = *main->CurrentGame;
     EXPECT_NE(main->Memo2->toPlainText().toStdString().find(" : Robot connexion (robot)"), std::string::npos);
     // Seat 0 (ann) is the guest.
