@@ -15,6 +15,7 @@
 #include "client/Forms.h"
 #include "settings/Language.h"
 #include "sharedwin/QtColors.h"
+#include "sharedwin/StatusLine.h"
 #include "settings/Settings.h"
 #include "settings/Startup.h"
 #include "settings/ThemeFile.h"
@@ -89,6 +90,7 @@ TForm1::TForm1() : Voice({&MP0, &MP1, &MP2}) {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     setStatusBar(StatusBar1);
+    KeepStatusLine(this);
 
     Timer1 = makeTimer(this, "Timer1", 100);
     Timer2 = makeTimer(this, "Timer2", 5000);
@@ -184,7 +186,11 @@ void TForm1::fillClientArea(int colour) {
     SurfaceChanged();
 }
 
-void TForm1::setStatus(const std::string& text) { StatusBar1->showMessage(Q(text)); }
+void TForm1::setStatus(const std::string& text) {
+    statusLine_ = text;
+    askingForNextRound_ = false;
+    StatusBar1->showMessage(Q(text));
+}
 
 void TForm1::FormCreate() {
     // 1. Opponent pictures and the competition title.

@@ -203,7 +203,11 @@ private:
     void drawRoundTexts(int brushColour);
     void handOver(int end);
 public:
+    // The one writer of the status line; the line keeps its text until the program writes
+    // another (the pointer over a menu does not replace it).
     void setStatus(const std::string& text);
+    // The text the status line shows.
+    const std::string& StatusLine() const { return statusLine_; }
 
 private:
     void logResult();
@@ -212,6 +216,9 @@ private:
     void netPictureFailed(int slot);
 
     platform::Bitmap Surface_;
+    std::string statusLine_;
+    // The status line asks for the next-round button, and nothing has been written since.
+    bool askingForNextRound_ = false;
     bool shownOnce_ = false;
     bool bannerStarted_ = false;
 };
