@@ -24,18 +24,11 @@ void crossTheMenus(client::TForm1& main) {
     QCoreApplication::processEvents();
 }
 
-// One tick of the local game as Timer1 gives it, the scripted user moving when asked.
-void tick(client::TForm1& main, ScriptedUser& user) {
-    Jeu& g = *main.CurrentGame;
-    if (g.SeatToMove == 1 && g.Seats[1].Waiting && !g.Seats[1].Chosen) user.playOnce();
-    main.Timer1Timer();
-}
-
 // Ticks until the game rests (round or game over, Timer1 off); false after too many ticks.
 bool playToTheRest(client::TForm1& main, ScriptedUser& user) {
     for (int step = 0; step < 5000; ++step) {
         if (main.CurrentGame->RoundOver && !main.Timer1->isActive()) return true;
-        tick(main, user);
+        user.tick();
     }
     return false;
 }
@@ -95,25 +88,17 @@ TEST(StatusLine, ThePromptStaysWhileThePointerCrossesTheMenus) {
 // replaces the next-round prompt with the game's end.
 TEST(StatusLine, AGameDroppedBetweenTwoHandsSaysSoAfterThePointerCrossedTheMenus) {
     ClientWindows w;
-    client::Settings& s = client::AppSettings();
-    s.CpuSpeed = 12;
-    s.Surname = "Guesty";
+    client::AppSettings().CpuSpeed = 12;
     platform::SetFixedSeed(32);
     client::TForm1& main = w.main();
-    net::HeadlessGameWindow hostWindow;
-    net::GameLinkHost host(hostWindow);
-    ASSERT_TRUE(ListenAsHosty(host, main, w.folder.path() + "/host.sta"));
-    SideDriver driver(hostWindow);
-    main.ClientEntameJeu("127.0.0.1", host.Port(), "127.0.0.1");
-    ASSERT_TRUE(WaitFor([&] { return dynamic_cast<JeuNet*>(main.CurrentGame.get()) != nullptr; }));
+    HostyForTheWindow hosty(main, w.folder.path() + "/host.sta");
+    ASSERT_TRUE(hosty.Join());
     ScriptedUser user{main};
     ASSERT_TRUE(WaitFor(
         [&] {
-            Jeu& g = *main.CurrentGame;
-            if (g.RoundOver && !main.Timer1->isActive()) return true;
-            if (g.SeatToMove == 1 && g.Seats[1].Waiting && !g.Seats[1].Chosen) user.playOnce();
-            main.Timer1Timer();
-            driver.tick();
+            if (main.CurrentGame->RoundOver && !main.Timer1->isActive()) return true;
+            user.tick();
+            hosty.driver.tick();
             return false;
         },
         60000));
@@ -126,7 +111,6 @@ TEST(StatusLine, AGameDroppedBetweenTwoHandsSaysSoAfterThePointerCrossedTheMenus
     ASSERT_TRUE(WaitFor([&] { return !main.CurrentGame; }));
     EXPECT_EQ(w.messages.texts.back(), "You have lost the game because you took too much time to play.");
     EXPECT_EQ(main.StatusBar1->currentMessage(), GameOverPrompt);
-    host.Close();
 }
 
 // The round's result, and at the game's end the pigs, are black on the window from the tick
@@ -145,7 +129,7 @@ TEST(StatusLine, TheRoundsResultIsBlackFromTheTickThatEndsTheRound) {
             continue;
         }
         const bool before = main.CurrentGame->RoundOver;
-        tick(main, user);
+        user.tick();
         Jeu& g = *main.CurrentGame;
         if (before || !g.RoundOver) continue;
         // The tick that ended the round.
