@@ -172,6 +172,33 @@ TEST(LanguageWindows, TheStartsBoxesSpeakTheLanguageOfTheSettings) {
                                         "Le fichier du th\xE8me n'a pas pu \xEAtre \xE9" "crit.\nthemes/Standard Theme.thm"}));
 }
 
+// A start in French whose left seat's profile cannot be read: the box that says so opens
+// while the windows are made, and the start-up boxes its event loop delivers, are in
+// French; so is every window.
+TEST(LanguageWindows, AFrenchStartTellsABadSeatProfileAndTheQueuedBoxesInFrench) {
+    ClientWindows w(
+        true, 1024, 768,
+        [](TempFolder& folder) {
+            folder.write("param.ini", "[Game Options]\r\nLeft player file=nobody.vrk\r\n"
+                                      "[General]\r\nLNG file path=morvatel30_francais.lng\r\n"
+                                      "Theme file path=Standard Theme.thm\r\n");
+            folder.write("datas.sta", "unreadable");
+            folder.write("datas.sta.tmp/x", "in the way");
+        },
+        // A box runs the event loop while it is open, as a real one does.
+        [](MessageRecorder& boxes) { boxes.RunEventLoopWhileOpen(50); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.messages.texts,
+              (std::vector<std::string>{"Ce joueur n'est pas valide. Vous devriez le supprimer",
+                                        "Le fichier des statistiques n'a pas pu \xEAtre \xE9" "crit."}));
+    const auto french = client::ReadLanguageFile("morvatel30_francais.lng");
+    ASSERT_TRUE(french);
+    const Wordings wordings = DifferingWordings(french->Entries);
+    std::vector<QString> shown = ShownTexts(AppForms().Form1);
+    shown.push_back(AppForms().Form1->StatusBar1->currentMessage());
+    EXPECT_GT(ExpectNoForeignText(shown, wordings.english, wordings.translated, "a French"), 50);
+}
+
 // A language chosen from the menu, or a theme, whose choice cannot be saved is told (in the
 // language chosen); the language stays in force for this run.
 TEST(LanguageWindows, AChoiceFromTheMenusThatCannotBeSavedIsTold) {
