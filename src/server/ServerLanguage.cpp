@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "game/JeuMessages.h"
 #include "platform/ProgramFolder.h"
+#include "settings/QtTranslation.h"
 #include "server/ServerSettings.h"
 
 namespace server {
@@ -119,7 +120,9 @@ const std::vector<std::string>& ServerOptionalKeys() {
                                                "choose a port of 1024 or more in the options.",
                                                "choose in the options a port that no other program uses.",
                                                // The options window's "Players" page.
-                                               "Game options", "Position"};
+                                               "Game options", "Position",
+                                               // The toolkit's translation to install.
+                                               client::LanguageCodeKey};
     return keys;
 }
 
@@ -169,6 +172,8 @@ bool UpDateLangue() {
     state().texts = std::move(texts);
     state().applied = true;
     applyGameTexts();
+    // The toolkit's own buttons (Yes, No, Cancel) in the file's language, where it gives one.
+    client::InstallQtTranslation(Srv(client::LanguageCodeKey));
     return true;
 }
 

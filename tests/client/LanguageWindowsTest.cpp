@@ -24,6 +24,7 @@
 #include "client/VueSon.h"
 #include "client/VueStatistique.h"
 #include "support/ShownTexts.h"
+#include "support/ToolkitTexts.h"
 
 namespace {
 
@@ -222,34 +223,19 @@ TEST(LanguageWindows, AChoiceFromTheMenusThatCannotBeSavedIsTold) {
 // colour chooser (from Debian's qt6-translations-l10n).
 TEST(LanguageWindows, TheToolkitsOwnButtonsFollowTheLanguage) {
     ClientWindows w;
-    const auto questionButtons = [] {
-        QStringList texts;
-        const platform::MessageHandler previous = platform::SetMessageHandler({});
-        platform::InstallQtMessageBoxes();
-        QTimer::singleShot(0, [&texts] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            for (QAbstractButton* b : box->buttons()) texts << b->text().remove('&');
-            box->button(QMessageBox::No)->click();
-        });
-        EXPECT_EQ(platform::ShowMessage("?", "caption", platform::MsgButtons::YesNo), platform::MsgAnswer::No);
-        platform::SetMessageHandler(previous);
-        texts.sort();
-        return texts;
-    };
     const auto colourButtons = [] {
         QColorDialog dialog;
         QStringList texts;
         for (QPushButton* b : dialog.findChildren<QPushButton*>()) texts << b->text().remove('&');
         return texts;
     };
-    EXPECT_EQ(questionButtons(), (QStringList{"No", "Yes"}));
+    EXPECT_EQ(QuestionBoxButtons(), (QStringList{"No", "Yes"}));
     EXPECT_TRUE(colourButtons().contains("Cancel"));
     chooseLanguage(w.main(), "Fran\xE7" "ais");
-    EXPECT_EQ(questionButtons(), (QStringList{"Non", "Oui"})) << "is qt6-translations-l10n installed?";
+    EXPECT_EQ(QuestionBoxButtons(), (QStringList{"Non", "Oui"})) << "is qt6-translations-l10n installed?";
     EXPECT_TRUE(colourButtons().contains("Annuler")) << colourButtons().join(",").toStdString();
     EXPECT_EQ(client::QtTranslationInForce(), "fr");
     chooseLanguage(w.main(), "English");
     EXPECT_EQ(client::QtTranslationInForce(), "");
-    EXPECT_EQ(questionButtons(), (QStringList{"No", "Yes"}));
+    EXPECT_EQ(QuestionBoxButtons(), (QStringList{"No", "Yes"}));
 }
