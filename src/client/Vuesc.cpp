@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "sharedwin/Captions.h"
 #include "client/Forms.h"
@@ -303,6 +304,15 @@ void TForm1::FormShow() {
     Image1->show();
     Image1->raise();
     Timer2->start();
+}
+
+void TForm1::RestoreNativeState(Qt::WindowStates before) {
+    QWindow* native = windowHandle();
+    if (!native || !before.testFlag(Qt::WindowMaximized) || native->windowStates().testFlag(Qt::WindowMaximized))
+        return;
+    // The widget still says maximised, so showMaximized() would do nothing: the native
+    // window is told.
+    native->setWindowStates(native->windowStates() | Qt::WindowMaximized);
 }
 
 void TForm1::Timer2Timer() {

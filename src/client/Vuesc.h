@@ -131,6 +131,9 @@ public:
     // controls once (Banner.cpp).
     static constexpr int BannerWidth = 468, BannerHeight = 60;
     void GoPub(const std::string& address);
+    // Gives the native window the maximised state the window had, when it lost it (a new
+    // native window, made for the browser engine's views, starts in its normal state).
+    void RestoreNativeState(Qt::WindowStates before);
     void PUBProgressChange(const std::string& title);
     void AreaPainted();
 
