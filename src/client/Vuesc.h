@@ -192,6 +192,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -215,6 +217,7 @@ public:
 private:
     void logResult();
     void resizeSurface();
+    void placeInformationWindow(bool itMoved);
     void netPictureArrived(int slot, const QByteArray& body);
     void netPictureFailed(int slot);
 
@@ -224,6 +227,14 @@ private:
     bool askingForNextRound_ = false;
     bool shownOnce_ = false;
     bool bannerStarted_ = false;
+    // The information window keeps its place by the main window (placed again as the frames
+    // and the maximised size arrive) until the user moves it.
+    bool infoFollows_ = true;
+    bool infoPlacing_ = false;
+    bool infoPlacePending_ = false;
+    bool infoPlacedOnce_ = false;
+    bool infoPlacedFramed_ = false;  // placed while both windows had their frames
+    QPoint infoPlacedAt_;
 };
 
 // Opens a QMessageBox for platform::ShowMessage; installed by the program's main block.
