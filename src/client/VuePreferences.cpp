@@ -139,10 +139,10 @@ TForm3::TForm3(QWidget* mainWindow) : QDialog(mainWindow) {
     ComboBox1 = Named<QComboBox>(textures, "ComboBox1");
     for (int i = 0; i < TextureCount; ++i) ComboBox1->addItem(QString());
     FileListBox1 = Named<QListWidget>(textures, "FileListBox1");
-    // The texture's name takes the width the preview has (its caption's, its picture's): a
-    // long name is shortened, never widens the editor.
+    // The texture's name asks for its width up to a bound: a long name is shortened, never
+    // widens the editor.
     StaticText1 = Named<ElidedLabel>(textures, "StaticText1");
-    StaticText1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StaticText1->setMaximumWidth(TextureNameWidth);
     Image1 = Named<QLabel>(textures, "Image1");
     Image1->setFixedSize(96, 96);
     Image1->setScaledContents(true);

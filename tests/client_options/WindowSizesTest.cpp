@@ -80,7 +80,7 @@ TEST(WindowSizes, TheThemeEditorAndThePlayerListKeepTheirSizeInBothLanguagesAndF
         if (r.theme != LongTheme) EXPECT_TRUE(name->Fits()) << e.FileName->width() << " pixels";
         // A long texture name is shortened in the preview and leaves the editor its size.
         e.ShowPage(1);
-        for (const std::string& texture : {std::string("wood_table.jpg"), LongTexture}) {
+        for (const std::string& texture : {std::string("midnight_table.jpg"), LongTexture}) {
             SCOPED_TRACE(texture);
             const auto found = e.FileListBox1->findItems(client::Q(texture), Qt::MatchExactly);
             ASSERT_FALSE(found.isEmpty());
