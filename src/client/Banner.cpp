@@ -48,8 +48,12 @@ void TForm1::AreaPainted() {
     // After the first paint, so neither the browser engine's libraries nor the banner ever
     // hold the window back.
     QTimer::singleShot(0, this, [this] {
+        const Qt::WindowStates before = windowState();
         if (LoadWebModule()) AttachWebBrowser();
         GoPub(BannerUrl + "?lang=" + AppSettings().UniversLanguage);
+        // The banner's view gives the window a new native window, which the window manager
+        // shows in its normal state: the window is maximised again.
+        RestoreNativeState(before);
     });
 }
 

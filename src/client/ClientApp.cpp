@@ -104,6 +104,11 @@ QWidget* placeholder(QWidget* main, const char* name, const char* caption) {
 QWidget* CreateClientWindows() {
     Forms& f = AppForms();
     auto* main = new TForm1();
+    // The language named in the settings the main window has read, applied before any other
+    // window is made: each is built in it, and a box one opens while it is made (a seat's
+    // profile that cannot be read) speaks it, as do the start-up boxes that such a box's event
+    // loop delivers. The main window's listener retranslates the main window.
+    StartLanguage();
     const WebParts& web = InstalledWebParts();
     f.Form15 = web.MakeBrowser ? web.MakeBrowser(main) : placeholder(main, "TForm15", "Web Browser");
     f.Form2 = new TForm2(main);
@@ -118,8 +123,6 @@ QWidget* CreateClientWindows() {
     f.Form17 = new TForm17(main);
     f.Form8 = new TForm8(main);
     KeepLatin1(main);  // every field of every window: texts are Latin-1
-    // The language named in the settings, applied once every window exists.
-    StartLanguage();  // the main window's listener retranslates every window
     main->UpdateToolBar();
     return main;
 }

@@ -195,10 +195,10 @@ void TForm1::Timer1Timer() {
             titreJeu->clear();
             fillClientArea(CurrentTableColor);
             BitBtn1->hide();
-            // Dropped between two hands: the next-round button and its prompt go too.
+            // Dropped between two hands: the next-round button and its prompt go too (a
+            // reason written since, such as a player who left, stays).
             Button1->hide();
-            if (StatusBar1->currentMessage() == Q(" " + Ui("Click on Following round button.")))
-                setStatus(" " + Ui("The game is over. Click on New Game to begin another."));
+            if (askingForNextRound_) setStatus(" " + Ui("The game is over. Click on New Game to begin another."));
             SurfaceChanged();
         }
         return;
@@ -304,9 +304,10 @@ void TForm1::logResult() {
         if (std::exchange(g.StatisticsUnwritten, false))
             platform::ShowMessageLater(this, Ui("The statistics file could not be written."), platform::SiteCaption);
     }
-    setStatus(!Button1->isHidden()
-                  ? " " + Ui("Click on Following round button.")
-                  : " " + Ui("The game is over. Click on New Game to begin another."));
+    const bool nextRound = !Button1->isHidden();
+    setStatus(nextRound ? " " + Ui("Click on Following round button.")
+                        : " " + Ui("The game is over. Click on New Game to begin another."));
+    askingForNextRound_ = nextRound;
     SurfaceChanged();
 }
 

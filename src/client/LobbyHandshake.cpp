@@ -273,7 +273,7 @@ void TForm14::ServerEntameJeu() {
         // Nothing can be hosted: the player leaves the lobby with the reason, instead of
         // staying logged in behind a logged-out look; leaving tells the guests it is off.
         ToolButton6Click();
-        platform::ShowMessage(S(main().StatusBar1->currentMessage().trimmed()), platform::SiteCaption);
+        platform::ShowMessage(S(Q(main().StatusLine()).trimmed()), platform::SiteCaption);
         return;
     }
     handshake_.Listen();

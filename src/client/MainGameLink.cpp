@@ -39,7 +39,7 @@ std::string MainGameLink::Translate(const std::string& english) { return Ui(engl
 
 void MainGameLink::Ecriremessage(std::string& text) { w_.Ecriremessage(text); }
 
-void MainGameLink::ShowStatus(const std::string& text) { w_.StatusBar1->showMessage(Q(text)); }
+void MainGameLink::ShowStatus(const std::string& text) { w_.setStatus(text); }
 
 void MainGameLink::ClearGameLog() {
     if (AppForms().Form4) AppForms().Form4->Clear();

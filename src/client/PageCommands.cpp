@@ -55,7 +55,7 @@ void download(const DownloadOrder& order, WebBrowser& browser) {
     const int opt = order.PageOpt;
     QObject::connect(window, &TForm10::Finished, window, [&browser, file, opt](TForm10::Outcome outcome) {
         if (outcome != TForm10::Outcome::Saved && outcome != TForm10::Outcome::Extracted) return;
-        if (TForm1* main = AppForms().Form1) main->StatusBar1->showMessage(Q(Ui("Download finished: ") + file));
+        if (TForm1* main = AppForms().Form1) main->setStatus(Ui("Download finished: ") + file);
         browser.Go(WebPageUrl(opt));
     });
     window->show();

@@ -20,9 +20,16 @@ TForm4::TForm4(QWidget* mainWindow) : GameLogWindow(mainWindow, LogLineLimit) {
 
 void TForm4::FormCreate() {
     ApplyTheme();
-    // 222 pixels above the main window's lower edge, its frame included.
-    if (QWidget* main = parentWidget()) move(main->x() + 2, main->y() + main->frameGeometry().height() - 222);
+    PlaceByMainWindow();
     setVisible(AppSettings().DisplayInformation);
+}
+
+QPoint TForm4::PlaceByMainWindow() {
+    QWidget* main = parentWidget();
+    if (!main) return pos();
+    const QPoint place(main->x() + 2, main->y() + main->frameGeometry().height() - 222);
+    move(place);
+    return place;
 }
 
 void TForm4::ApplyTheme() {

@@ -12,6 +12,9 @@ public:
     explicit TForm4(QWidget* mainWindow);
 
     void FormCreate();
+    // By the main window's lower left corner, frames included: 2 pixels right of its left
+    // edge, its top 222 pixels above the main window's lower edge. Returns the place.
+    QPoint PlaceByMainWindow();
     // Colours and font size from the current theme.
     void ApplyTheme();
 

@@ -132,13 +132,17 @@ TForm3::TForm3(QWidget* mainWindow) : QDialog(mainWindow) {
     }
     colourGrid->setColumnStretch(0, 1);
     colourGrid->setRowStretch(SelectedDomino + 1, 1);
+    colourGrid->setVerticalSpacing(4);  // nine rows above the theme file's row, at the designed height
 
     // Page 1: textures.
     auto* textures = new QWidget;
     ComboBox1 = Named<QComboBox>(textures, "ComboBox1");
     for (int i = 0; i < TextureCount; ++i) ComboBox1->addItem(QString());
     FileListBox1 = Named<QListWidget>(textures, "FileListBox1");
-    StaticText1 = Named<QLabel>(textures, "StaticText1");
+    // The texture's name asks for its width up to a bound: a long name is shortened, never
+    // widens the editor.
+    StaticText1 = Named<ElidedLabel>(textures, "StaticText1");
+    StaticText1->setMaximumWidth(TextureNameWidth);
     Image1 = Named<QLabel>(textures, "Image1");
     Image1->setFixedSize(96, 96);
     Image1->setScaledContents(true);
@@ -198,13 +202,18 @@ TForm3::TForm3(QWidget* mainWindow) : QDialog(mainWindow) {
     Button1->setObjectName("Button1");
     Button2 = Captioned<QPushButton>(this, "Button2", "Cancel");
     Button3 = Captioned<QPushButton>(this, "Button3", "Apply");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(captionLabel(this, "Theme file", " :"));
+    // The theme file's name has a row of its own, the whole width beside its caption, above
+    // the buttons.
+    auto* file = new QHBoxLayout;
+    file->addWidget(captionLabel(this, "Theme file", " :"));
     FileName = Named<ElidedLabel>(this, "FileName");
-    buttons->addWidget(FileName, 1);
+    file->addWidget(FileName, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     for (QPushButton* b : {Button1, Button2, Button3}) buttons->addWidget(b);
     auto* right = new QVBoxLayout;
     right->addWidget(PageControl1, 1);
+    right->addLayout(file);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(sideBar);

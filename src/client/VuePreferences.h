@@ -35,6 +35,8 @@ public:
         SelectedDomino, InfoText, InfoBack, ColourCount
     };
     enum Texture { TableTexture, FaceTexture, BackTexture, TextureCount };
+    // The most the selected texture's name takes beside the list.
+    static constexpr int TextureNameWidth = 150;
 
     // Working copy.
     std::string ThemeFileName;  // inside "themes/", with ".thm"

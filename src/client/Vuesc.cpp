@@ -10,11 +10,13 @@
 #include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "sharedwin/Captions.h"
 #include "client/Forms.h"
 #include "settings/Language.h"
 #include "sharedwin/QtColors.h"
+#include "sharedwin/StatusLine.h"
 #include "settings/Settings.h"
 #include "settings/Startup.h"
 #include "settings/ThemeFile.h"
@@ -89,6 +91,7 @@ TForm1::TForm1() : Voice({&MP0, &MP1, &MP2}) {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     setStatusBar(StatusBar1);
+    KeepStatusLine(this);
 
     Timer1 = makeTimer(this, "Timer1", 100);
     Timer2 = makeTimer(this, "Timer2", 5000);
@@ -184,7 +187,11 @@ void TForm1::fillClientArea(int colour) {
     SurfaceChanged();
 }
 
-void TForm1::setStatus(const std::string& text) { StatusBar1->showMessage(Q(text)); }
+void TForm1::setStatus(const std::string& text) {
+    statusLine_ = text;
+    askingForNextRound_ = false;
+    StatusBar1->showMessage(Q(text));
+}
 
 void TForm1::FormCreate() {
     // 1. Opponent pictures and the competition title.
@@ -287,7 +294,11 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     // The tool windows sit by the main window's lower left corner once it has its size.
-    if (AppForms().Form4) AppForms().Form4->FormCreate();
+    if (TForm4* info = AppForms().Form4) {
+        info->installEventFilter(this);
+        info->FormCreate();
+        placeInformationWindow(false);
+    }
     if (AppForms().Form17) AppForms().Form17->FormCreate();
     QPixmap splash(platform::FileSystemPath(InProgramDir("splash.jpg")));
     if (splash.isNull()) return;
@@ -297,6 +308,63 @@ void TForm1::FormShow() {
     Image1->show();
     Image1->raise();
     Timer2->start();
+}
+
+namespace {
+// The window manager has given the window its frame (without one, the frame is the window).
+bool framed(const QWidget& w) { return w.isVisible() && w.frameGeometry().size() != w.geometry().size(); }
+} // namespace
+
+bool TForm1::event(QEvent* event) {
+    const bool done = QMainWindow::event(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)
+        placeInformationWindow(false);
+    return done;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == AppForms().Form4 && (event->type() == QEvent::Move || event->type() == QEvent::Show))
+        placeInformationWindow(event->type() == QEvent::Move);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The first show places the information window before the window manager has framed either
+// window (a title bar moves a window's contents down) and before the main window has its
+// maximised size: it is placed again as they arrive (once the event that told it has been
+// handled), and keeps its place by the main window until the user moves it.
+void TForm1::placeInformationWindow(bool itMoved) {
+    TForm4* info = AppForms().Form4;
+    if (!info || !shownOnce_ || !infoFollows_ || infoPlacing_) return;
+    const bool bothFramed = framed(*this) && framed(*info);
+    if (itMoved && !infoPlacePending_ && infoPlacedOnce_) {
+        if (info->pos() == infoPlacedAt_) return;
+        // Moved, and not by a frame that came since it was placed: the user's place.
+        if (bothFramed == infoPlacedFramed_) {
+            infoFollows_ = false;
+            return;
+        }
+    }
+    if (std::exchange(infoPlacePending_, true)) return;
+    QTimer::singleShot(0, this, [this] {
+        infoPlacePending_ = false;
+        TForm4* info = AppForms().Form4;
+        if (!info || !infoFollows_) return;
+        infoPlacing_ = true;
+        infoPlacedAt_ = info->PlaceByMainWindow();
+        infoPlacing_ = false;
+        infoPlacedFramed_ = framed(*this) && framed(*info);
+        infoPlacedOnce_ = true;
+    });
+}
+
+void TForm1::RestoreNativeState(Qt::WindowStates before) {
+    QWindow* native = windowHandle();
+    if (!native || !before.testFlag(Qt::WindowMaximized) || native->windowStates().testFlag(Qt::WindowMaximized))
+        return;
+    // The widget still says maximised, so showMaximized() would do nothing: the native
+    // window is told.
+    native->setWindowStates(native->windowStates() | Qt::WindowMaximized);
 }
 
 void TForm1::Timer2Timer() {

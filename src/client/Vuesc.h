@@ -139,6 +139,9 @@ public:
     // controls once (Banner.cpp).
     static constexpr int BannerWidth = 468, BannerHeight = 60;
     void GoPub(const std::string& address);
+    // Gives the native window the maximised state the window had, when it lost it (a new
+    // native window, made for the browser engine's views, starts in its normal state).
+    void RestoreNativeState(Qt::WindowStates before);
     void PUBProgressChange(const std::string& title);
     void AreaPainted();
 
@@ -197,6 +200,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -212,17 +217,33 @@ private:
     void handOver(int end);
     void followTurnClock();
 public:
+    // The one writer of the status line; the line keeps its text until the program writes
+    // another (the pointer over a menu does not replace it).
     void setStatus(const std::string& text);
+    // The text the status line shows.
+    const std::string& StatusLine() const { return statusLine_; }
 
 private:
     void logResult();
     void resizeSurface();
+    void placeInformationWindow(bool itMoved);
     void netPictureArrived(int slot, const QByteArray& body);
     void netPictureFailed(int slot);
 
     platform::Bitmap Surface_;
+    std::string statusLine_;
+    // The status line asks for the next-round button, and nothing has been written since.
+    bool askingForNextRound_ = false;
     bool shownOnce_ = false;
     bool bannerStarted_ = false;
+    // The information window keeps its place by the main window (placed again as the frames
+    // and the maximised size arrive) until the user moves it.
+    bool infoFollows_ = true;
+    bool infoPlacing_ = false;
+    bool infoPlacePending_ = false;
+    bool infoPlacedOnce_ = false;
+    bool infoPlacedFramed_ = false;  // placed while both windows had their frames
+    QPoint infoPlacedAt_;
 };
 
 // Opens a QMessageBox for platform::ShowMessage; installed by the program's main block.

@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "game/JeuMessages.h"
 #include "platform/ProgramFolder.h"
+#include "settings/QtTranslation.h"
 #include "server/ServerSettings.h"
 
 namespace server {
@@ -132,7 +133,9 @@ const std::vector<std::string>& ServerOptionalKeys() {
                                                "reply cut short",
                                                "not an HTTP reply",
                                                // The options window's "Players" page.
-                                               "Game options", "Position"};
+                                               "Game options", "Position",
+                                               // The toolkit's translation to install.
+                                               client::LanguageCodeKey};
     return keys;
 }
 
@@ -182,6 +185,8 @@ bool UpDateLangue() {
     state().texts = std::move(texts);
     state().applied = true;
     applyGameTexts();
+    // The toolkit's own buttons (Yes, No, Cancel) in the file's language, where it gives one.
+    client::InstallQtTranslation(Srv(client::LanguageCodeKey));
     return true;
 }
 

@@ -32,6 +32,7 @@
 #include "sharedwin/Captions.h"
 #include "sharedwin/Latin1Input.h"
 #include "sharedwin/QtColors.h"
+#include "sharedwin/StatusLine.h"
 
 namespace server {
 
@@ -284,6 +285,7 @@ TForm1* CreateServerWindows() {
     f.Form6 = new TForm6(f.Form1);
     f.Form7 = new TForm7(f.Form1);
     client::KeepLatin1(f.Form1);  // every field of every window: texts are Latin-1
+    client::KeepStatusLine(f.Form1);  // the pointer over a menu leaves the status line alone
     // The main window reads its files once every window exists; the language window then
     // applies the language in force.
     f.Form1->FormCreate();

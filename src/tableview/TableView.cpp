@@ -383,7 +383,8 @@ void TableView::DrawGameText(Jeu& game, const std::string& text, int x, int y) {
     const auto previous = c.GetTextBackground();
     c.SetFontSize(15);
     c.SetTextBackground(platform::TextBackground::Transparent);
-    c.SetFontColor(game.Theme[Jeu::ThemeLightedText]);
+    // Black, the canvas's colour after the seat names: the theme's colours are for the names.
+    c.SetFontColor(0);
     c.TextOut(x, y, text);
     c.SetFontSize(10);
     c.SetTextBackground(previous);

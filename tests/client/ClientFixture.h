@@ -24,12 +24,15 @@ inline void CopyTree(const QString& from, const QString& to) {
 }
 
 // The client's windows in a fresh program folder; `withData` copies the shipped data in.
+// `boxes` sets up how the start's message boxes are answered.
 class ClientWindows {
 public:
     explicit ClientWindows(bool withData = true, int width = 1024, int height = 768,
-                           const std::function<void(TempFolder&)>& prepare = {}) {
+                           const std::function<void(TempFolder&)>& prepare = {},
+                           const std::function<void(MessageRecorder&)>& boxes = {}) {
         if (withData) CopyTree(QString(MORVATEL_SOURCE_DIR) + "/data", QString::fromStdString(folder.path()));
         if (prepare) prepare(folder);
+        if (boxes) boxes(messages);
         platform::SetProgramFolderForTests(folder.path());
         client::AppSettings() = client::Settings{};
         client::CreateClientWindows();

@@ -24,3 +24,24 @@ inline bool ListenAsHosty(net::GameLinkHost& host, const client::TForm1& main, c
     host.OwnAddress = "127.0.0.1";
     return host.Listen(0, "127.0.0.1");
 }
+
+// The headless host "Hosty" of a game with its computer seat, which the main window joins as
+// its guest "Guesty"; the driver plays the host's side.
+struct HostyForTheWindow {
+    HostyForTheWindow(client::TForm1& main, const std::string& statisticsFile) : main(main) {
+        client::AppSettings().Surname = "Guesty";
+        listening = ListenAsHosty(host, main, statisticsFile);
+    }
+    // The window joins; true once it plays the game the host started.
+    bool Join() {
+        if (!listening) return false;
+        main.ClientEntameJeu("127.0.0.1", host.Port(), "127.0.0.1");
+        return WaitFor([&] { return dynamic_cast<net::JeuNet*>(main.CurrentGame.get()) != nullptr; });
+    }
+
+    client::TForm1& main;
+    net::HeadlessGameWindow window;
+    net::GameLinkHost host{window};
+    SideDriver driver{window};
+    bool listening = false;
+};

@@ -24,6 +24,7 @@
 #include "client/VueSon.h"
 #include "client/VueStatistique.h"
 #include "support/ShownTexts.h"
+#include "support/ToolkitTexts.h"
 
 namespace {
 
@@ -172,6 +173,33 @@ TEST(LanguageWindows, TheStartsBoxesSpeakTheLanguageOfTheSettings) {
                                         "Le fichier du th\xE8me n'a pas pu \xEAtre \xE9" "crit.\nthemes/Standard Theme.thm"}));
 }
 
+// A start in French whose left seat's profile cannot be read: the box that says so opens
+// while the windows are made, and the start-up boxes its event loop delivers, are in
+// French; so is every window.
+TEST(LanguageWindows, AFrenchStartTellsABadSeatProfileAndTheQueuedBoxesInFrench) {
+    ClientWindows w(
+        true, 1024, 768,
+        [](TempFolder& folder) {
+            folder.write("param.ini", "[Game Options]\r\nLeft player file=nobody.vrk\r\n"
+                                      "[General]\r\nLNG file path=morvatel30_francais.lng\r\n"
+                                      "Theme file path=Standard Theme.thm\r\n");
+            folder.write("datas.sta", "unreadable");
+            folder.write("datas.sta.tmp/x", "in the way");
+        },
+        // A box runs the event loop while it is open, as a real one does.
+        [](MessageRecorder& boxes) { boxes.RunEventLoopWhileOpen(50); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.messages.texts,
+              (std::vector<std::string>{"Ce joueur n'est pas valide. Vous devriez le supprimer",
+                                        "Le fichier des statistiques n'a pas pu \xEAtre \xE9" "crit."}));
+    const auto french = client::ReadLanguageFile("morvatel30_francais.lng");
+    ASSERT_TRUE(french);
+    const Wordings wordings = DifferingWordings(french->Entries);
+    std::vector<QString> shown = ShownTexts(AppForms().Form1);
+    shown.push_back(AppForms().Form1->StatusBar1->currentMessage());
+    EXPECT_GT(ExpectNoForeignText(shown, wordings.english, wordings.translated, "a French"), 50);
+}
+
 // A language chosen from the menu, or a theme, whose choice cannot be saved is told (in the
 // language chosen); the language stays in force for this run.
 TEST(LanguageWindows, AChoiceFromTheMenusThatCannotBeSavedIsTold) {
@@ -197,34 +225,19 @@ TEST(LanguageWindows, AChoiceFromTheMenusThatCannotBeSavedIsTold) {
 // colour chooser (from Debian's qt6-translations-l10n).
 TEST(LanguageWindows, TheToolkitsOwnButtonsFollowTheLanguage) {
     ClientWindows w;
-    const auto questionButtons = [] {
-        QStringList texts;
-        const platform::MessageHandler previous = platform::SetMessageHandler({});
-        platform::InstallQtMessageBoxes();
-        QTimer::singleShot(0, [&texts] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            for (QAbstractButton* b : box->buttons()) texts << b->text().remove('&');
-            box->button(QMessageBox::No)->click();
-        });
-        EXPECT_EQ(platform::ShowMessage("?", "caption", platform::MsgButtons::YesNo), platform::MsgAnswer::No);
-        platform::SetMessageHandler(previous);
-        texts.sort();
-        return texts;
-    };
     const auto colourButtons = [] {
         QColorDialog dialog;
         QStringList texts;
         for (QPushButton* b : dialog.findChildren<QPushButton*>()) texts << b->text().remove('&');
         return texts;
     };
-    EXPECT_EQ(questionButtons(), (QStringList{"No", "Yes"}));
+    EXPECT_EQ(QuestionBoxButtons(), (QStringList{"No", "Yes"}));
     EXPECT_TRUE(colourButtons().contains("Cancel"));
     chooseLanguage(w.main(), "Fran\xE7" "ais");
-    EXPECT_EQ(questionButtons(), (QStringList{"Non", "Oui"})) << "is qt6-translations-l10n installed?";
+    EXPECT_EQ(QuestionBoxButtons(), (QStringList{"Non", "Oui"})) << "is qt6-translations-l10n installed?";
     EXPECT_TRUE(colourButtons().contains("Annuler")) << colourButtons().join(",").toStdString();
     EXPECT_EQ(client::QtTranslationInForce(), "fr");
     chooseLanguage(w.main(), "English");
     EXPECT_EQ(client::QtTranslationInForce(), "");
-    EXPECT_EQ(questionButtons(), (QStringList{"No", "Yes"}));
+    EXPECT_EQ(QuestionBoxButtons(), (QStringList{"No", "Yes"}));
 }

@@ -17,8 +17,7 @@ bool playWholeGame(client::TForm1& w) {
             QTest::mouseClick(w.Button1, Qt::LeftButton);
             continue;
         }
-        if (g.SeatToMove == 1 && g.Seats[1].Waiting && !g.Seats[1].Chosen) user.playOnce();
-        w.Timer1Timer();
+        user.tick();
     }
     return false;
 }

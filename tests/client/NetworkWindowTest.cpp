@@ -11,13 +11,11 @@ namespace {
 // when asked; the guest's next-round button is clicked when it shows.
 void WindowTick(client::TForm1& w, ScriptedUser& user) {
     if (!w.CurrentGame) return;
-    Jeu& g = *w.CurrentGame;
     if (!w.Timer1->isActive()) {
         if (!w.Button1->isHidden()) QTest::mouseClick(w.Button1, Qt::LeftButton);
         return;
     }
-    if (g.SeatToMove == 1 && g.Seats[1].Waiting && !g.Seats[1].Chosen) user.playOnce();
-    w.Timer1Timer();
+    user.tick();
 }
 
 std::array<int, 3> WinsInHostNumbering(const JeuNet& g) {
@@ -70,17 +68,13 @@ TEST(NetworkWindow, TheMainWindowJoinsAHostAsAGuest) {
     ClientWindows w;
     client::Settings& s = client::AppSettings();
     s.CpuSpeed = 12;
-    s.Surname = "Guesty";
     platform::SetFixedSeed(32);
     client::TForm1& main = w.main();
-
-    net::HeadlessGameWindow hostWindow;
-    net::GameLinkHost host(hostWindow);
-    ASSERT_TRUE(ListenAsHosty(host, main, w.folder.path() + "/host.sta"));
-    SideDriver driver(hostWindow);
-
-    main.ClientEntameJeu("127.0.0.1", host.Port(), "127.0.0.1");
-    ASSERT_TRUE(WaitFor([&] { return dynamic_cast<JeuNet*>(main.CurrentGame.get()) != nullptr; }));
+    HostyForTheWindow hosty(main, w.folder.path() + "/host.sta");
+    ASSERT_TRUE(hosty.Join());
+    net::HeadlessGameWindow& hostWindow = hosty.window;
+    net::GameLinkHost& host = hosty.host;
+    SideDriver& driver = hosty.driver;
     ScriptedUser user{main};
     ASSERT_TRUE(WaitFor(
         [&] {

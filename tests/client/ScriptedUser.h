@@ -44,6 +44,18 @@ struct ScriptedUser {
         QTest::mouseRelease(window.Area, Qt::LeftButton, {}, drop);
         return g.Seats[1].Chosen;
     }
+
+    // The game waits for the user's move.
+    bool asked() const {
+        const Jeu& g = *window.CurrentGame;
+        return g.SeatToMove == 1 && g.Seats[1].Waiting && !g.Seats[1].Chosen;
+    }
+
+    // One tick of the game timer's handler, the user moving first when asked.
+    void tick() {
+        if (asked()) playOnce();
+        window.Timer1Timer();
+    }
 };
 
 // Plays a fresh local game with a fixed deal, the user with the mouse, until the user is to
@@ -53,9 +65,8 @@ inline void playToAPick(client::TForm1& main) {
     main.NouvellePartieLocal();
     ScriptedUser user{main};
     for (int step = 0; step < 400; ++step) {
-        Jeu& g = *main.CurrentGame;
-        if (g.SeatToMove == 1 && g.Seats[1].Waiting && !g.Seats[1].Chosen) {
-            if (g.PlayedCount() >= 6 && user.fittingTile() >= 0) break;
+        if (user.asked()) {
+            if (main.CurrentGame->PlayedCount() >= 6 && user.fittingTile() >= 0) break;
             user.playOnce();
         }
         main.Timer1Timer();

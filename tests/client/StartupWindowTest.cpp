@@ -122,6 +122,37 @@ TEST(ClientStartup, WindowsAreCreatedInTheirOrderAndTheInformationWindowFollowsI
     EXPECT_FALSE(f.Form1->Vuedesinformations1->isChecked());
 }
 
+// The information window sits by the main window's lower left corner, frames included. The
+// frames and the maximised size come after the first show: it keeps that place as the main
+// window moves and takes its size, until the user moves it.
+TEST(ClientStartup, TheInformationWindowKeepsItsPlaceByTheMainWindowUntilTheUserMovesIt) {
+    ClientWindows w;
+    QWidget& main = w.main();
+    QWidget* info = client::AppForms().Form4;
+    ASSERT_TRUE(info->isVisible());
+    // The window system's news, then the placement they call for.
+    const auto settle = [] { QTest::qWait(50); };
+    const auto byTheMainWindow = [&] {
+        settle();
+        return QPoint(main.x() + 2, main.y() + main.frameGeometry().height() - 222);
+    };
+    EXPECT_EQ(info->pos(), byTheMainWindow());
+    main.move(40, 30);
+    EXPECT_EQ(info->pos(), byTheMainWindow()) << "moved";
+    main.resize(900, 700);
+    EXPECT_EQ(info->pos(), byTheMainWindow()) << "resized";
+    main.setWindowState(Qt::WindowMaximized);
+    EXPECT_EQ(info->pos(), byTheMainWindow()) << "maximised";
+    main.setWindowState(Qt::WindowNoState);
+    settle();
+    // The user's place stays.
+    info->move(500, 100);
+    settle();
+    main.move(60, 50);
+    settle();
+    EXPECT_EQ(info->pos(), QPoint(500, 100));
+}
+
 TEST(ClientStartup, ASecondCopyEndsAtOnceWithoutAWindow) {
     auto first = client::TakeInstanceLock();
     ASSERT_NE(first, nullptr) << "another copy of the client is running on this machine";

@@ -13,6 +13,7 @@ namespace {
 
 const std::string LongTheme = "A table of oak walnut and cherry for the long winter evenings by the fire";
 const std::string LongProfile = "a player with a name far too long for any list of players";
+const std::string LongTexture = "a texture of oak walnut and cherry wood for the long winter evenings.jpg";
 
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -39,6 +40,8 @@ TEST(WindowSizes, TheThemeEditorAndThePlayerListKeepTheirSizeInBothLanguagesAndF
         QFile::copy(QString::fromStdString(f.path() + "/themes/Wood Table.thm"),
                     QString::fromStdString(f.path() + "/themes/" + LongTheme + ".thm"));
         f.write("players/" + LongProfile + ".vrk", ProfileText(LongProfile + " the second", "3", LongProfile));
+        QFile::copy(QString::fromStdString(f.path() + "/themes/textures/wood_table.jpg"),
+                    QString::fromStdString(f.path() + "/themes/textures/" + LongTexture));
     });
     struct Row {
         const char* what;
@@ -71,10 +74,25 @@ TEST(WindowSizes, TheThemeEditorAndThePlayerListKeepTheirSizeInBothLanguagesAndF
             expectDesignedSize(&e, QSize(520, 340));
         }
         EXPECT_EQ(client::S(e.FileName->text()), "themes/" + r.theme + ".thm") << "the whole name is kept";
+        auto* name = dynamic_cast<client::ElidedLabel*>(e.FileName);
+        ASSERT_NE(name, nullptr);
+        // A shipped theme's file name is read whole at the designed size.
+        if (r.theme != LongTheme) EXPECT_TRUE(name->Fits()) << e.FileName->width() << " pixels";
+        // A long texture name is shortened in the preview and leaves the editor its size.
+        e.ShowPage(1);
+        for (const std::string& texture : {std::string("midnight_table.jpg"), LongTexture}) {
+            SCOPED_TRACE(texture);
+            const auto found = e.FileListBox1->findItems(client::Q(texture), Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty());
+            e.FileListBox1->setCurrentItem(found.first());
+            expectDesignedSize(&e, QSize(520, 340));
+            EXPECT_EQ(client::S(e.StaticText1->text()), texture);
+            auto* shown = dynamic_cast<client::ElidedLabel*>(e.StaticText1);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->Fits(), texture != LongTexture);
+        }
         if (r.theme == LongTheme) {
             // Shortened on the window, whole in its hint.
-            auto* name = dynamic_cast<client::ElidedLabel*>(e.FileName);
-            ASSERT_NE(name, nullptr);
             EXPECT_FALSE(name->Fits());
             e.FileName->repaint();
             EXPECT_EQ(e.FileName->toolTip(), e.FileName->text());

@@ -2,6 +2,11 @@
 // Each case runs in the client and in the server, which differ in their statistics file,
 // in what a reset shows, and in whose menu item the game log unticks.
 #include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -175,5 +180,27 @@ TEST(BothPrograms, ClosingTheAboutBoxGivesItsMainWindowTheInputBack) {
         about->close();
         EXPECT_FALSE(about->isVisible());
         EXPECT_TRUE(main->isEnabled());
+    }
+}
+
+// The pointer over a menu title or item sends the main window an empty status tip: the
+// status line keeps what the program wrote there.
+TEST(BothPrograms, ThePointerOverTheMenusLeavesTheStatusLine) {
+    for (const Kind& k : programs) {
+        SCOPED_TRACE(k.name);
+        auto program = k.start();
+        auto* main = qobject_cast<QMainWindow*>(program->main());
+        ASSERT_TRUE(main);
+        const QString written = main->statusBar()->currentMessage();
+        ASSERT_FALSE(written.isEmpty());
+        QMenuBar* bar = main->menuBar();
+        for (QAction* title : bar->actions()) {
+            title->showStatusText(bar);
+            if (QMenu* menu = title->menu())
+                for (QAction* entry : menu->actions()) entry->showStatusText(bar);
+        }
+        QStatusTipEvent tip{QString()};
+        QCoreApplication::sendEvent(main, &tip);
+        EXPECT_EQ(main->statusBar()->currentMessage(), written);
     }
 }

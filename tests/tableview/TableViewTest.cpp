@@ -643,21 +643,26 @@ TEST_F(TableViewTest, TheRulesDrawTheRoundAndPigMessagesOnTheWindow) {
     const std::string pigs = game.Seats[1].Name + " and " + game.Seats[2].Name + " are the pigs!";
     EXPECT_EQ(game.RoundText(), round);
     EXPECT_EQ(game.PigText(), pigs);
-    const int lighted = colour(Jeu::ThemeLightedText);
+    // Black, as the window's repaint draws them: the highlighted colour is the seat names'.
+    const int black = 0;
+    ASSERT_NE(colour(Jeu::ThemeLightedText), black);
     const struct {
         std::string text;
         int x, y;
     } messages[] = {{round, static_cast<int>(W / 2.0 - 10.0 * round.size() / 2), 130},
                     {pigs, game.ChainOriginX - static_cast<int>(10.0 * pigs.size() / 2), 160}};
+    // Left of the right seat's panel, whose black edge stands at x 879.
+    const int right = 870;
     for (const auto& m : messages) {
         SCOPED_TRACE(m.text);
-        const auto drawn = colourMask(surface(), 135, m.y - 2, W - 140, m.y + 26, lighted);
-        const auto expected = textMask(W, H, 15, m.x, m.y, m.text, 135, m.y - 2, W - 140, m.y + 26);
+        const auto drawn = colourMask(surface(), 135, m.y - 2, right, m.y + 26, black);
+        const auto expected = textMask(W, H, 15, m.x, m.y, m.text, 135, m.y - 2, right, m.y + 26);
         EXPECT_GT(std::count(expected.begin(), expected.end(), true), 100);
         EXPECT_TRUE(drawn == expected);
     }
     platform::Canvas& c = surface().GetCanvas();
     EXPECT_EQ(c.FontSize(), 10);
+    EXPECT_EQ(c.FontColor(), black);
     EXPECT_EQ(c.GetTextBackground(), platform::TextBackground::Opaque);
     EXPECT_FALSE(c.HasBrushPicture());
     EXPECT_EQ(c.BrushColor(), colour(Jeu::ThemeTable));
