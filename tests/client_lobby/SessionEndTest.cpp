@@ -4,6 +4,7 @@
 #include "LobbyFixture.h"
 #include "client/LobbySenders.h"
 #include "client/LoginCheck.h"
+#include "support/SessionEnds.h"
 
 namespace {
 
@@ -13,30 +14,9 @@ const std::string Users = "*01:" + UserRecordText("Bob", "Se", "fr", Ip, 3001) +
 // What a late user list of the ended session would put in the new one's grid.
 const std::string OldList = "*03:" + UserRecordText("Zed", "Se", "fr", Ip, 3009) + "*";
 
-enum class End { Disconnect, RefusedPoll, FailedRequest, Close };
-enum class OnItsWay { LogIn, PollBatch, Presence, Message, Notice, Check };
-
-const char* NameOf(End e) {
-    switch (e) {
-    case End::Disconnect: return "Disconnect";
-    case End::RefusedPoll: return "a refused poll";
-    case End::FailedRequest: return "a failed request";
-    case End::Close: return "closing the window";
-    }
-    return "?";
-}
-
-const char* NameOf(OnItsWay o) {
-    switch (o) {
-    case OnItsWay::LogIn: return "a log-in";
-    case OnItsWay::PollBatch: return "a poll batch";
-    case OnItsWay::Presence: return "a presence request";
-    case OnItsWay::Message: return "an invitation";
-    case OnItsWay::Notice: return "a notice";
-    case OnItsWay::Check: return "a check";
-    }
-    return "?";
-}
+using testsupport::End;
+using testsupport::NameOf;
+using testsupport::OnItsWay;
 
 // Starts what is to be on its way and waits until the site holds it. Each held request is
 // answered, when released, with what would do the most harm in the next session: a failure

@@ -7,33 +7,13 @@
 
 #include "ScriptedLobby.h"
 #include "platform/Latin1.h"
+#include "support/SessionEnds.h"
 
 namespace {
 
-enum class End { Disconnect, RefusedPoll, FailedRequest, Closing };
-enum class OnItsWay { LogIn, PollBatch, Presence, Message, Notice, Check };
-
-const char* NameOf(End e) {
-    switch (e) {
-    case End::Disconnect: return "Disconnect";
-    case End::RefusedPoll: return "a refused poll";
-    case End::FailedRequest: return "a failed request";
-    case End::Closing: return "closing";
-    }
-    return "";
-}
-
-const char* NameOf(OnItsWay w) {
-    switch (w) {
-    case OnItsWay::LogIn: return "a log-in";
-    case OnItsWay::PollBatch: return "a poll batch";
-    case OnItsWay::Presence: return "a presence";
-    case OnItsWay::Message: return "a message";
-    case OnItsWay::Notice: return "a notice";
-    case OnItsWay::Check: return "a check";
-    }
-    return "";
-}
+using testsupport::End;
+using testsupport::NameOf;
+using testsupport::OnItsWay;
 
 // The held request's part of the line, and what the site would have answered it.
 struct Held {
@@ -113,11 +93,11 @@ TEST_F(RobotSessionEnd, NothingOfAnEndedSessionActsOnFailsIntoOrEndsTheNextOne) 
         OnItsWay onItsWay;
     };
     std::vector<Case> cases;
-    for (End end : {End::Disconnect, End::RefusedPoll, End::FailedRequest, End::Closing})
+    for (End end : {End::Disconnect, End::RefusedPoll, End::FailedRequest, End::Close})
         for (OnItsWay w : {OnItsWay::LogIn, OnItsWay::PollBatch, OnItsWay::Presence, OnItsWay::Message,
                            OnItsWay::Notice, OnItsWay::Check}) {
             // A log-in on its way has no session to disconnect or poll yet.
-            if (w == OnItsWay::LogIn && end != End::Closing) continue;
+            if (w == OnItsWay::LogIn && end != End::Close) continue;
             cases.push_back({end, w});
         }
     for (const Case& c : cases)
@@ -159,7 +139,7 @@ TEST_F(RobotSessionEnd, NothingOfAnEndedSessionActsOnFailsIntoOrEndsTheNextOne) 
                 }
                 break;
             }
-            case End::Closing:
+            case End::Close:
                 // The old request's reply or failure comes while the close waits for its last
                 // requests.
                 QTimer::singleShot(100, [&] {
@@ -171,7 +151,7 @@ TEST_F(RobotSessionEnd, NothingOfAnEndedSessionActsOnFailsIntoOrEndsTheNextOne) 
                 break;
             }
 
-            if (c.end == End::Closing) {
+            if (c.end == End::Close) {
                 const std::size_t closedAt = site.Requests.size();
                 Pump(300);
                 // A log-in that failed put the robot on no list: nothing to leave.
