@@ -212,13 +212,18 @@ TEST(LobbySession, APollTheSiteRefusesEndsTheSession) {
         w.site.Queue(c.code, "*rj:" + c.reason + "**");
         l.PollPhase = c.code == "5" ? 0 : 1;
         l.Timer4Timer();
-        ASSERT_TRUE(WaitFor([&] { return !w.windows.messages.texts.empty() && !l.Http->Busy(7); }));
+        // The session's one leave goes out after the box is queued: counted once it has come.
+        ASSERT_TRUE(WaitFor([&] {
+            return !w.windows.messages.texts.empty() && !l.Http->Busy(7) && w.site.Count("02") == 1 &&
+                   !l.Http->Busy(2);
+        }));
         const std::size_t sent = w.site.Requests().size();
         Pump(300);
         EXPECT_EQ(w.windows.messages.texts, std::vector<std::string>{c.told});
         ExpectLoggedOutLook(w, "after the refusal");
         EXPECT_FALSE(l.LoggedIn());
         EXPECT_EQ(w.site.Requests().size(), sent) << "no poll of a session the site has ended";
+        EXPECT_EQ(w.site.Count("02"), 1u) << "one leave";
 
         ASSERT_TRUE(w.LogIn(Users));
         EXPECT_EQ(l.RowCount(), 3);
