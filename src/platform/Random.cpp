@@ -1,11 +1,23 @@
 #include "Random.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 
 namespace platform {
 namespace {
 struct Source {
+    Source() {
+        // A test that starts a program as a process fixes its stream through the environment
+        // (a decimal seed), as an in-process test does with SetFixedSeed.
+        const char* seed = std::getenv("MORVATEL_FIXED_SEED");
+        if (!seed || !*seed) return;
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(seed, &end, 10);
+        if (*end != '\0') return;
+        engine.seed(static_cast<std::uint32_t>(value));
+        fixed = true;
+    }
     std::mt19937 engine{std::random_device{}()};
     bool fixed = false;
 };

@@ -30,11 +30,16 @@ protected:
 
     // Invited and joined: a game runs.
     std::unique_ptr<RawGuest> InGame() {
+        const int leaves = site.Count("req=02");
         if (!Listening()) return nullptr;
         auto guest = std::make_unique<RawGuest>();
         if (!guest->connectTo(port)) return nullptr;
         guest->sendLine("8:&");
         if (!WaitFor([&] { return main->CurrentGame != nullptr; })) return nullptr;
+        // The robot left the lobby for the game: once the site has taken that leave, Connect is
+        // offered (it asks whether to stop the game). Waited for, so that no test reads the
+        // controls while the leave's reply is still on its way.
+        if (!WaitFor([&] { return site.Count("req=02") > leaves && main->Connect1->isEnabled(); })) return nullptr;
         return guest;
     }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -29,6 +31,8 @@ public:
         env.insert("MORVATEL_SITE_URL", QString::fromStdString(siteUrl));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir + "/config"));
+        if (fixedSeed) env.insert("MORVATEL_FIXED_SEED", QString::number(*fixedSeed));
+        else env.remove("MORVATEL_FIXED_SEED");
         process_.setProcessEnvironment(env);
         process_.setWorkingDirectory(QString::fromStdString(dir));
         process_.start(QString::fromStdString(dir + "/mvtserver"), {});
@@ -43,6 +47,10 @@ public:
             process_.waitForFinished(5000);
         }
     }
+
+    // The seed of the program's random stream (its deals and its seats' choices), or none: the
+    // clock's, as a user's program has.
+    std::optional<std::uint32_t> fixedSeed;
 
     bool Running() const { return process_.state() == QProcess::Running; }
     // The program's resident memory in KiB; -1 when it does not run.

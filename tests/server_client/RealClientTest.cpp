@@ -228,6 +228,11 @@ struct Meeting {
 
 TEST(ServerAndClient, TheClientPlaysAWholeGameWithTheRobotWhichThenTakesTheNext) {
     Meeting m;
+    // The robot deals from a fixed stream: a game goes on until a seat has won three hands and
+    // starts afresh whenever every seat has won one, so with the clock's deals its length
+    // (2 to 12 minutes seen) would be drawn anew at each run. This stream gives a game of
+    // about two minutes.
+    m.server.fixedSeed = 8;
     ASSERT_TRUE(m.Start());
     client::TForm1& w = m.main();
 
