@@ -194,6 +194,10 @@ void TForm14::dispatchMessages(const std::vector<lobby::aMessage>& records, int&
     // it; anything else does nothing. Kind 6 is an answer, never kept to be read.
     kept = 0;
     for (const lobby::aMessage& m : records) {
+        // A record may end the session (a seat that starts a game the host cannot listen
+        // for leaves the lobby and tells it in a box): the rest of the reply is of a session
+        // that is over, and nothing of it is read.
+        if (!session_->IsOpen()) return;
         // A record signed by another listed player than the one at its address and port
         // speaks for someone who did not send it: nothing of it is kept or acted on.
         if (lobby::SpeaksForAnother(m, LobbyUsers)) continue;

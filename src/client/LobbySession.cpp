@@ -23,7 +23,7 @@ namespace client {
 bool TForm14::send(int code, const std::string& url, bool quiet) {
     if (quiet) quiet_.insert(code);
     else quiet_.erase(code);
-    return session_->Send(code, url, lobby::ReachOf(code));
+    return session_->Send(code, url);
 }
 
 void TForm14::replied(int code, const QByteArray& body) {

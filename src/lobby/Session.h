@@ -57,7 +57,9 @@ public:
     // Sends a request on component `code`. Of Reach::Session or Reach::Last, it belongs to
     // the open session (one sent while none is open belongs to the one that ended: a
     // Reach::Session request's reply is then dropped). False when it could not be started.
-    bool Send(int code, const std::string& encodedUrl, Reach reach = Reach::Session);
+    bool Send(int code, const std::string& encodedUrl, Reach reach);
+    // The same with the reach of the code (ReachOf).
+    bool Send(int code, const std::string& encodedUrl) { return Send(code, encodedUrl, ReachOf(code)); }
     // A request of the open (or just ended) session runs on that component.
     bool OnItsWay(int code) const;
 

@@ -59,6 +59,7 @@ void ShowMessageOnceLater(QObject* context, const std::string& key, std::functio
     if (onceBoxes().count(key)) return;
     if (!context) context = QCoreApplication::instance();
     if (!context) {
+        // No application, so no event loop that a box could run under a handler.
         ShowMessage(text(), caption);
         return;
     }

@@ -64,7 +64,7 @@ bool TForm1::sendLobby(int code, const std::string& url) {
     Http->ApplyProxy(s.IsProxy, s.ProxyAddress, s.ProxyPort);
     // A result goes after the robot has left the lobby for its game: it belongs to no
     // session, and its refusal or failure is told whenever it comes.
-    return Session->Send(code, url, code == 8 ? lobby::Reach::Unbound : lobby::ReachOf(code));
+    return code == 8 ? Session->Send(code, url, lobby::Reach::Unbound) : Session->Send(code, url);
 }
 
 void TForm1::endSession(bool leave) {
@@ -76,6 +76,5 @@ void TForm1::endSession(bool leave) {
     endSetUp();
     if (leave) sendLobby(2, requests().Leave());
 }
-
 
 } // namespace server

@@ -172,7 +172,7 @@ void TForm1::FormCreate() {
     if (!ReadStaFile(StatsFilePath, AppStatistics())) SaveStaFile();
     ReadSettingsFile(IniFilePath, AppSettings());
     CpuDelayTicks = 18;
-    SaveIniFile();
+    SaveIniFile();  // a failure is told by the save itself (history, status bar, one box)
 
     // 6, 7.
     Timer1->stop();

@@ -162,7 +162,8 @@ public:
     void LinkLost() override;
     void PostResult(int resultCode) override;
 
-    // Sends a game-start notice without waiting for it (replaced by tests).
+    // Posts a handshake notice (a start, an answer, a refusal) without waiting for it
+    // (PostNotice; replaced by tests).
     std::function<void(const std::string& url)> GetInetFile;
 
     // State of the program.

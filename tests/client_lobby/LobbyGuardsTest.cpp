@@ -171,6 +171,37 @@ TEST(LobbyGuards, AFailedListenTellsTheUserLeavesTheLobbyAndReleasesTheGuest) {
     EXPECT_FALSE(w.main().TimerError->isActive());
 }
 
+// The acceptance that seats a host's last guest starts a game it cannot listen for: the
+// session ends in that record, under its box. What the same reply holds after it is of the
+// ended session and is not read: the late invitation is neither kept nor shown, and the
+// session leaves once.
+TEST(LobbyGuards, ARecordAfterTheOneThatEndedTheSessionIsNotRead) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+    LobbyWindows w("Anna", 1);
+    client::AppSettings().PlayWithCpu = 1;
+    client::AppSettings().ServerPort = taken.serverPort();
+    ASSERT_TRUE(w.LogIn("*01:" + UserRecordText("Cleo", "Cl", "fr", Ip, 3002) +
+                        UserRecordText("Eve", "Cl", "fr", Ip, 3005) + "*"));
+    client::TForm14& l = w.lobby();
+    l.GridUsers->selectRow(0);
+    l.ButtonInviteClick();
+    ASSERT_TRUE(WaitFor([&] { return w.site.Count("04") == 1; }));
+    // The poll ends the session, so it re-arms no polling: the box says it is read.
+    w.site.Queue("5", "*05:" + MessageRecordText(4, Ip, 3002) + MessageRecordText(2, Ip, 3005, "late") + "*");
+    l.PollPhase = 0;
+    l.Timer4Timer();
+    ASSERT_TRUE(WaitFor([&] { return !w.windows.messages.texts.empty(); }));
+    ASSERT_EQ(w.windows.messages.texts.size(), 1u);
+    EXPECT_EQ(w.windows.messages.texts[0].rfind("The game server could not listen on its port.", 0), 0u)
+        << w.windows.messages.texts[0];
+    ASSERT_EQ(l.LobbyMessages.size(), 1u) << "only the acceptance was read";
+    EXPECT_EQ(l.LobbyMessages[0].Kind, 4);
+    ASSERT_TRUE(WaitFor([&] { return w.site.Count("02") == 1 && l.ToolButton5->isEnabled(); }));
+    Pump(200);
+    EXPECT_EQ(w.site.Count("02"), 1u);
+}
+
 TEST(LobbyGuards, AGuestWhoseHostCallsItOffIsFreeAgain) {
     LobbyWindows w;
     AcceptBob(w);
